@@ -1,0 +1,101 @@
+#pragma once
+// The one application object. Its members are the whole state of the
+// program; every operation of the launcher works on it.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "launcher/one_shot_call.h"
+#include "platform/owned_handle.h"
+#include "runtime/java_version.h"
+#include "splash/splash_screen.h"
+#include "vm/jvm_entry_points.h"
+#include "vm/vm_event_listener.h"
+#include "vm/vm_option_list.h"
+
+struct InstanceBlock;
+
+class Launcher {
+public:
+    Launcher();
+    ~Launcher();
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
+
+    bool initialize();
+    int run();
+    void closeSplash();
+
+    bool modulePath(std::wstring& path);
+    bool moduleFolder(std::wstring& folder);
+
+    bool loadSettings();
+    void writeBackJrePath(const std::wstring& folder);
+
+    // Settings paths that depend on this launcher's own state.
+    bool settingsFilePath(std::wstring& path);
+    std::wstring userSettingsFilePath(const std::wstring& programPath, bool createFolders);
+    bool pairSettingsFilePath(std::wstring& path) const;
+    std::wstring embeddedSettingsText();
+
+    VmEventListener* vmEventListener = nullptr;
+    KernelHandle splashThread;
+    DWORD splashThreadId = 0;
+    std::wstring splashScreen;
+    std::wstring splashScreenShadow;
+    int jvmType = 0;
+    std::wstring vmLibraryPath;
+    JavaVM* javaVm = nullptr;
+    JNIEnv* jniEnv = nullptr;
+    std::wstring mainClass;
+    JavaVersion runtimeVersion;
+    JavaVersion minimumVersion;
+    JavaVersion maximumVersion;
+    std::vector<std::wstring> arguments;
+    std::unique_ptr<SplashScreen, SplashScreenDeleter> splashWindow;
+    HWND messageOwner = nullptr;
+    bool isService = false;
+    bool jdkPreferred = false;
+    bool jrePreferred = false;
+    bool favorMode = true;
+    bool jrockitAllowed = false;
+    bool sunAllowed = true;
+    bool ibmAllowed = false;
+    bool jrockitPreferred = false;
+    bool sunPreferred = true;
+    bool ibmPreferred = false;
+    std::wstring productName;
+    std::wstring productCode;
+    std::wstring upgradeCode;
+    VmOptionList vmOptions;
+    std::vector<std::wstring> preferredVersions;
+    std::wstring jrePath;
+    std::wstring libraryPath;
+    InstanceBlock* instanceBlock = nullptr;
+    KernelHandle instanceMapping;
+    KernelHandle listenerThread;
+    bool isPrimaryInstance = false;
+    bool singleInstance = false;
+    std::wstring outputFile;
+    std::wstring errorFile;
+    bool outputAppend = false;
+    bool errorAppend = false;
+    std::wstring systemPath;
+    std::wstring cmd;
+    std::wstring pairProduct;
+    bool pairReturnCode = false;
+    bool failureCheck = false;
+    bool overrideWorkingDir = false;
+    unsigned threadStackSize = 0;
+    OneShotCall nativeSplashClose;
+    KernelHandle startedEvent;
+    bool pairProductNeeded = false;
+    CreateJavaVmFunction createJavaVm = nullptr;
+    GetDefaultJavaVmInitArgsFunction getDefaultJavaVmInitArgs = nullptr;
+    FindClassFromBootLoaderFunction findClassFromBootLoader = nullptr;
+};
+
+// The running launcher, for the VM hooks that are called without context.
+extern Launcher* currentLauncher;

@@ -1,0 +1,5 @@
+#include "launcher/launcher.h"
+
+int Launcher::run() {
+    return 0;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The one way the launcher shows its errors: a message box with the error
+// icon and the system's default caption, modal to the given owner (the splash
+// window while it exists, otherwise none).
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "messages/message_format.h"
+#include "messages/string_ids.h"
+
+std::wstring loadText(unsigned id);
+void showError(HWND owner, const std::wstring& text);
+void showError(HWND owner, unsigned id);
+void showFormattedError(HWND owner, const std::wstring& format, const std::vector<MessageArgument>& arguments);
+// String 202 with a description (a string id) and a Windows error code.
+void showWindowsError(HWND owner, unsigned descriptionId, unsigned long errorCode);

@@ -1,0 +1,13 @@
+#pragma once
+// Settings text carried in the executable as two enciphered RCDATA
+// resources: 9000 holds the passphrase of 8000, and 9000 itself is
+// enciphered with the "Upgrade Code".
+#include <string>
+
+constexpr unsigned kPassphraseResource = 9000;
+constexpr unsigned kSettingsResource = 8000;
+
+// The resource's bytes deciphered with the passphrase (MD5 of it, RC4 key as
+// the base cryptographic provider derives it), read as UTF-16LE.
+std::wstring decipherResource(unsigned resourceId, const std::string& passphrase);
+std::wstring embeddedSettingsText(const std::wstring& upgradeCode);

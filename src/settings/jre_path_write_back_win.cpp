@@ -1,0 +1,21 @@
+#include "launcher/launcher.h"
+#include "settings/file_settings_source.h"
+
+void Launcher::writeBackJrePath(const std::wstring& folder) {
+    std::wstring settingsPath;
+    if (!settingsFilePath(settingsPath)) return;
+
+    std::vector<std::wstring> targets;
+    if (isService) {
+        targets.push_back(settingsPath);
+        std::wstring pairPath;
+        if (pairSettingsFilePath(pairPath)) targets.push_back(pairPath);
+    } else {
+        std::wstring module;
+        if (!modulePath(module)) return;
+        targets.push_back(userSettingsFilePath(module, true));
+        if (!pairProduct.empty()) targets.push_back(userSettingsFilePath(pairProduct, true));
+    }
+    for (const std::wstring& target : targets)
+        FileSettingsSource(target).setValue(L"Java Runtime Environment", L"JRE Path", folder);
+}
