@@ -25,6 +25,7 @@ public:
     Launcher& operator=(const Launcher&) = delete;
 
     bool initialize();
+    bool settleRuntime();
     int run();
     void closeSplash();
 
@@ -32,6 +33,7 @@ public:
     bool moduleFolder(std::wstring& folder);
 
     bool loadSettings();
+    void checkVmLibraryMachine();
     void writeBackJrePath(const std::wstring& folder);
 
     // Settings paths that depend on this launcher's own state.

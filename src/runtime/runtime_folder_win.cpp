@@ -1,0 +1,49 @@
+#include "runtime/runtime_folder.h"
+
+#include <windows.h>
+
+#include "launcher/launcher.h"
+#include "runtime/own_platform.h"
+#include "runtime/vm_library_layout.h"
+#include "settings/file_system.h"
+
+bool hasJavaDll(const std::wstring& home) { return fileExists(home + kRuntimeMarker); }
+
+std::wstring selectVmLibrary(const std::wstring& home, int jvmType, bool* serverVm) {
+    // An empty home would look relative to the current folder.
+    if (home.empty()) return std::wstring();
+    for (const VmLibraryLocation& location : vmLibraryLocations(jvmType)) {
+        std::wstring path = home + location.relativePath;
+        if (fileExists(path)) {
+            if (serverVm != nullptr) *serverVm = location.serverVm;
+            return path;
+        }
+    }
+    return std::wstring();
+}
+
+bool imageMachineOf(const std::wstring& path, unsigned short& machine) {
+    // The headers are read directly: no helper library is loaded for it, so
+    // nothing planted beside the executable can run inside the launcher.
+    KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart == 0) return false;
+    KernelHandle mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    if (!mapping) return false;
+    MappedView view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
+    if (!view) return false;
+    uint16_t found = 0;
+    if (!peMachineOf(static_cast<const uint8_t*>(view.get()), static_cast<size_t>(size.QuadPart), found))
+        return false;
+    machine = found;
+    return true;
+}
+
+void Launcher::checkVmLibraryMachine() {
+    pairProductNeeded = false;
+    if (pairProduct.empty()) return;
+    unsigned short machine = 0;
+    if (imageMachineOf(vmLibraryPath, machine) && machine != kOwnMachine) pairProductNeeded = true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The dialog shown when no runtime fits: it says which Java is needed, links
+// to the download page and lets the user pick an installed runtime folder.
+#include <windows.h>
+
+#include <string>
+
+constexpr int kRuntimeNotFoundDialogId = 201;
+
+class RuntimeNotFoundDialog {
+public:
+    // Asks the user for a folder; false when the user cancels.
+    using FolderPicker = bool (*)(HWND owner, std::wstring& folder);
+
+    RuntimeNotFoundDialog(const std::wstring& message, int jvmType);
+
+    // Modal; IDOK (only with a VM library chosen), IDCANCEL, or -1 when the
+    // dialog cannot be created.
+    INT_PTR show(HWND owner);
+
+    std::wstring message;
+    int jvmType;
+    std::wstring chosenFolder;     // ends in a backslash
+    std::wstring chosenVmLibrary;  // empty while the folder offers none
+    FolderPicker pickFolder;       // the shell's folder browser unless replaced
+};
+
+// The shell's folder browser with the launcher's title (string 214).
+bool browseForRuntimeFolder(HWND owner, std::wstring& folder);
