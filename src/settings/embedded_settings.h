@@ -8,6 +8,7 @@ constexpr unsigned kPassphraseResource = 9000;
 constexpr unsigned kSettingsResource = 8000;
 
 // The resource's bytes deciphered with the passphrase (MD5 of it, RC4 key as
-// the base cryptographic provider derives it), read as UTF-16LE.
-std::wstring decipherResource(unsigned resourceId, const std::string& passphrase);
-std::wstring embeddedSettingsText(const std::wstring& upgradeCode);
+// the base cryptographic provider derives it), read as UTF-16LE. `module` is
+// the module (an HMODULE) whose resources are read; null means the executable.
+std::wstring decipherResource(unsigned resourceId, const std::string& passphrase, void* module = nullptr);
+std::wstring embeddedSettingsText(const std::wstring& upgradeCode, void* module = nullptr);

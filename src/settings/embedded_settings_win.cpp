@@ -10,8 +10,7 @@
 
 namespace {
 
-HRSRC findRcData(unsigned id) {
-    HMODULE self = GetModuleHandleW(nullptr);
+HRSRC findRcData(HMODULE self, unsigned id) {
     LPCWSTR name = MAKEINTRESOURCEW(id);
     HRSRC neutral = FindResourceExW(self, RT_RCDATA, name, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
     HRSRC user = FindResourceExW(self, RT_RCDATA, name, GetUserDefaultLangID());
@@ -21,13 +20,13 @@ HRSRC findRcData(unsigned id) {
     return primary != nullptr ? primary : neutral;
 }
 
-std::vector<unsigned char> resourceBytes(unsigned id) {
+std::vector<unsigned char> resourceBytes(HMODULE module, unsigned id) {
     std::vector<unsigned char> bytes;
-    HRSRC resource = findRcData(id);
+    HRSRC resource = findRcData(module, id);
     if (resource == nullptr) return bytes;
-    HGLOBAL loaded = LoadResource(GetModuleHandleW(nullptr), resource);
+    HGLOBAL loaded = LoadResource(module, resource);
     const void* data = loaded ? LockResource(loaded) : nullptr;
-    DWORD size = SizeofResource(GetModuleHandleW(nullptr), resource);
+    DWORD size = SizeofResource(module, resource);
     if (data != nullptr && size > 0) {
         const unsigned char* p = static_cast<const unsigned char*>(data);
         bytes.assign(p, p + size);
@@ -67,8 +66,9 @@ void decipherInPlace(std::vector<unsigned char>& bytes, const std::string& passp
 
 }  // namespace
 
-std::wstring decipherResource(unsigned resourceId, const std::string& passphrase) {
-    std::vector<unsigned char> bytes = resourceBytes(resourceId);
+std::wstring decipherResource(unsigned resourceId, const std::string& passphrase, void* module) {
+    HMODULE source = module != nullptr ? static_cast<HMODULE>(module) : GetModuleHandleW(nullptr);
+    std::vector<unsigned char> bytes = resourceBytes(source, resourceId);
     if (!bytes.empty()) decipherInPlace(bytes, passphrase);
     std::wstring text;
     text.reserve(bytes.size() / 2);
@@ -77,9 +77,9 @@ std::wstring decipherResource(unsigned resourceId, const std::string& passphrase
     return text;
 }
 
-std::wstring embeddedSettingsText(const std::wstring& upgradeCode) {
-    std::wstring passphrase = decipherResource(kPassphraseResource, toThreadCodePage(upgradeCode));
-    return decipherResource(kSettingsResource, toThreadCodePage(passphrase));
+std::wstring embeddedSettingsText(const std::wstring& upgradeCode, void* module) {
+    std::wstring passphrase = decipherResource(kPassphraseResource, toThreadCodePage(upgradeCode), module);
+    return decipherResource(kSettingsResource, toThreadCodePage(passphrase), module);
 }
 
 std::wstring Launcher::embeddedSettingsText() { return ::embeddedSettingsText(upgradeCode); }
