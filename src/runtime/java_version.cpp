@@ -91,12 +91,27 @@ bool isUnset(const JavaVersion& version) {
     return true;
 }
 
+namespace {
+// The bounds name one version when every part is equal, a part that neither
+// text gave (0 in the minimum, no limit in the maximum) counting as equal:
+// "1.8" as both bounds is 1.8.0.0 to 1.8.65535.65535.
+bool sameVersionBounds(const JavaVersion& minimum, const JavaVersion& maximum) {
+    for (int i = 0; i < 4; ++i) {
+        if (minimum.parts[i] == maximum.parts[i]) continue;
+        if (minimum.parts[i] == JavaVersion::kNoLowerLimit && maximum.parts[i] == JavaVersion::kNoUpperLimit)
+            continue;
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 RequirementPhrase requirementPhraseOf(const JavaVersion& minimum, const JavaVersion& maximum) {
     bool noMinimum = isUnset(minimum);
     bool noMaximum = isUnset(maximum);
     if (noMinimum && noMaximum) return {kPhraseNewestVersion, {}};
     if (noMinimum) return {kPhraseMaximumVersion, {maximum.toString()}};
     if (noMaximum) return {kPhraseMinimumVersion, {minimum.toString()}};
-    if (minimum == maximum) return {kPhraseExactVersion, {minimum.toString()}};
+    if (sameVersionBounds(minimum, maximum)) return {kPhraseExactVersion, {minimum.toString()}};
     return {kPhraseVersionBetween, {minimum.toString(), maximum.toString()}};
 }

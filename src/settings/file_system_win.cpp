@@ -10,7 +10,7 @@ bool FileFinder::findFile(const std::wstring& name) {
     root.clear();
     if (name.size() >= 32767) return false;
 
-    std::wstring searched = withLongPathPrefix(name);
+    std::wstring searched = withLongPathPrefix(name, PathIsUNCW(name.c_str()) != FALSE);
     findHandle.reset(FindFirstFileW(searched.c_str(), &findData));
     if (!findHandle) return false;
 

@@ -18,20 +18,20 @@ bool isNetworkPath(const std::wstring& path) {
     return path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\' && (path.size() < 3 || path[2] != L'?');
 }
 
-std::wstring withLongPathPrefix(const std::wstring& path) {
-    if (path.size() < 260) return path;
-    if (isNetworkPath(path)) {
-        if (startsWith(path, kNetworkPrefix)) return path;
-        return kNetworkPrefix + path.substr(2);
-    }
-    if (hasLongPathPrefix(path)) return path;
+std::wstring withLongPathPrefix(const std::wstring& path) { return withLongPathPrefix(path, isNetworkPath(path)); }
+
+std::wstring withLongPathPrefix(const std::wstring& path, bool network) {
+    // A path that carries either prefix is left alone before the network
+    // test is looked at: some UNC tests call every "\\?\" path a network path.
+    if (path.size() < 260 || hasLongPathPrefix(path)) return path;
+    if (network) return kNetworkPrefix + path.substr(2);
     return kLocalPrefix + path;
 }
 
 bool isAbsolutePathText(const std::wstring& path) {
     if (path.size() < 2) return false;
-    if (path[1] == L':') return (path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z');
-    return path[0] == L'\\' && (path[1] == L'\\' || path[1] == L':');
+    if (path[0] == L'\\' && (path[1] == L'\\' || path[1] == L':')) return true;
+    return path[1] == L':' && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
 }
 
 void splitPathComponents(const std::wstring& path, std::vector<std::wstring>& components) {

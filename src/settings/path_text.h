@@ -12,6 +12,8 @@ bool isNetworkPath(const std::wstring& path);
 // "\\?\UNC\" in place of their leading backslashes; shorter paths and paths
 // that already carry a prefix stay as they are.
 std::wstring withLongPathPrefix(const std::wstring& path);
+// The same with the caller's network test (the system's UNC test on Windows).
+std::wstring withLongPathPrefix(const std::wstring& path, bool network);
 // Absolute: a drive letter and ":", or "\" followed by "\" or ":".
 bool isAbsolutePathText(const std::wstring& path);
 // The root (with any long-path prefix) followed by the folder and file

@@ -1,0 +1,304 @@
+// The settings file and the layered settings source, on real files read
+// through the profile functions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "settings/file_settings_source.h"
+#include "settings_test_support.h"
+
+using namespace settings_test;
+
+namespace {
+
+const std::wstring kRuntime = L"Java Runtime Environment";
+
+std::wstring fileValue(const std::wstring& path, const std::wstring& section, const std::wstring& key) {
+    FileSettingsSource source(path);
+    std::wstring value = L"preset";
+    source.getValue(section, key, value);
+    return value;
+}
+
+std::string utf16le(const std::wstring& text) {
+    std::string bytes;
+    for (wchar_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>((c >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+class FileSettingsSourceTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    // A fresh name for every file: the profile functions may cache a file.
+    std::wstring newFile(const std::wstring& text) {
+        std::wstring path = folder / (L"settings" + std::to_wstring(++files) + L".ini");
+        EXPECT_TRUE(writeText(path, text));
+        return path;
+    }
+    int files = 0;
+};
+
+TEST_F(FileSettingsSourceTest, ReadsValuesByTheProfileRules) {
+    std::wstring path = newFile(L"; comment line\r\n[Java Runtime Environment]\r\nMain Class = com.acme.Main \r\n"
+                                L"Quoted=\" a b \"\r\nEmpty=\r\nJRE Path=C:\\Java\\jre\r\n");
+    EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"com.acme.Main");
+    // Names are matched without regard to case in a file.
+    EXPECT_EQ(fileValue(path, L"java runtime environment", L"MAIN CLASS"), L"com.acme.Main");
+    EXPECT_EQ(fileValue(path, kRuntime, L"Quoted"), L" a b ");
+    EXPECT_EQ(fileValue(path, kRuntime, L"JRE Path"), L"C:\\Java\\jre");
+    // Absent key, empty value, absent section and absent file all read as empty.
+    EXPECT_EQ(fileValue(path, kRuntime, L"Empty"), L"");
+    EXPECT_EQ(fileValue(path, kRuntime, L"Missing"), L"");
+    EXPECT_EQ(fileValue(path, L"Missing", L"Main Class"), L"");
+    EXPECT_EQ(fileValue(folder / L"absent.ini", kRuntime, L"Main Class"), L"");
+}
+
+TEST_F(FileSettingsSourceTest, LongValuesComeBackWhole) {
+    for (size_t length : {254u, 255u, 256u, 510u, 511u, 512u, 1023u, 4096u, 100000u}) {
+        std::wstring value;
+        for (size_t i = 0; i < length; ++i) value += static_cast<wchar_t>(L'a' + i % 26);
+        std::wstring path = newFile(L"[S]\r\nk=" + value + L"\r\nnext=1\r\n");
+        std::wstring read = fileValue(path, L"S", L"k");
+        EXPECT_EQ(read.size(), length);
+        EXPECT_TRUE(read == value) << "length " << length;
+        EXPECT_EQ(fileValue(path, L"S", L"next"), L"1");
+    }
+}
+
+TEST_F(FileSettingsSourceTest, HugeFileIsReadToItsEnd) {
+    std::string text = "[Java Runtime Environment]\r\n";
+    for (int i = 0; i < 100000; ++i) text += "Key" + std::to_string(i) + "=value number " + std::to_string(i) + "\r\n";
+    std::string big(1 << 20, 'x');
+    text += "Big=" + big + "\r\n";
+    text += "Main Class=com.acme.Last\r\n";
+    std::wstring path = folder / L"huge.ini";
+    ASSERT_TRUE(writeBytes(path, text));
+    EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"com.acme.Last");
+    EXPECT_EQ(fileValue(path, kRuntime, L"Key99999"), L"value number 99999");
+    EXPECT_EQ(fileValue(path, kRuntime, L"Big").size(), big.size());
+}
+
+TEST_F(FileSettingsSourceTest, BinaryFileDoesNotDisturbTheReader) {
+    std::string bytes;
+    unsigned state = 12345;
+    for (int i = 0; i < 65536; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(state >> 16);
+    }
+    bytes += "\r\n[Java Runtime Environment]\r\nMain Class=com.acme.Main\r\n";
+    std::wstring path = folder / L"binary.ini";
+    ASSERT_TRUE(writeBytes(path, bytes));
+    EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"com.acme.Main");
+    EXPECT_EQ(fileValue(path, kRuntime, L"Missing"), L"");
+    std::vector<std::wstring> names;
+    FileSettingsSource(path).getSectionNames(names);
+    EXPECT_FALSE(names.empty());
+    for (const std::wstring& name : names) EXPECT_FALSE(name.empty());
+
+    std::wstring onlyBinary = folder / L"only-binary.ini";
+    ASSERT_TRUE(writeBytes(onlyBinary, bytes.substr(0, 65536)));
+    EXPECT_EQ(fileValue(onlyBinary, kRuntime, L"Main Class"), L"");
+}
+
+TEST_F(FileSettingsSourceTest, Utf16FileWithByteOrderMarkIsReadAsUtf16) {
+    std::wstring text = L"[Java Runtime Environment]\r\nMain Class=com.acme.Gr\x00FC\x00DF" L"e\r\n";
+    std::wstring path = folder / L"utf16-bom.ini";
+    ASSERT_TRUE(writeBytes(path, "\xFF\xFE" + utf16le(text)));
+    EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"com.acme.Gr\x00FC\x00DF" L"e");
+}
+
+TEST_F(FileSettingsSourceTest, Utf16FileWithoutByteOrderMarkGivesTheValueOrNothing) {
+    // Without a mark the file may be taken for a narrow text; whatever the
+    // reader decides, it must not invent a value.
+    std::wstring text = L"[Java Runtime Environment]\r\nMain Class=com.acme.Main\r\n";
+    std::wstring path = folder / L"utf16.ini";
+    ASSERT_TRUE(writeBytes(path, utf16le(text)));
+    std::wstring value = fileValue(path, kRuntime, L"Main Class");
+    EXPECT_TRUE(value.empty() || value == L"com.acme.Main") << ::testing::PrintToString(value);
+    std::vector<std::wstring> names;
+    FileSettingsSource(path).getSectionNames(names);
+    EXPECT_LE(names.size(), 1u);
+}
+
+TEST_F(FileSettingsSourceTest, SectionNamesInFileOrderEmptyNamesSkipped) {
+    std::wstring path = newFile(L"[First]\r\na=1\r\n[Second Section]\r\n[]\r\nb=2\r\n[Third]\r\n");
+    std::vector<std::wstring> names{L"stale"};
+    FileSettingsSource(path).getSectionNames(names);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"First", L"Second Section", L"Third"}));
+
+    FileSettingsSource(folder / L"absent.ini").getSectionNames(names);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST_F(FileSettingsSourceTest, ManySectionNamesOutgrowTheFirstBuffer) {
+    std::wstring text;
+    std::vector<std::wstring> expected;
+    for (int i = 0; i < 200; ++i) {
+        std::wstring name = L"Section number " + std::to_wstring(i);
+        expected.push_back(name);
+        text += L"[" + name + L"]\r\nk=v\r\n";
+    }
+    std::vector<std::wstring> names;
+    FileSettingsSource(newFile(text)).getSectionNames(names);
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(FileSettingsSourceTest, SetValueWritesTheFileAndDeleteStoreRemovesIt) {
+    std::wstring path = folder / L"written.ini";
+    FileSettingsSource source(path);
+    source.setValue(kRuntime, L"JRE Path", L"C:\\Picked\\jre\\");
+    source.setValue(L"Application", L"Pair Product", L"C:\\App\\launcher64.exe");
+    EXPECT_NE(readBytes(path).find("JRE Path=C:\\Picked\\jre\\"), std::string::npos);
+    EXPECT_EQ(fileValue(path, kRuntime, L"JRE Path"), L"C:\\Picked\\jre\\");
+    source.setValue(kRuntime, L"JRE Path", L"D:\\Other");
+    EXPECT_EQ(fileValue(path, kRuntime, L"JRE Path"), L"D:\\Other");
+    EXPECT_EQ(fileValue(path, L"Application", L"Pair Product"), L"C:\\App\\launcher64.exe");
+
+    source.deleteStore();
+    EXPECT_FALSE(exists(path));
+    source.deleteStore();  // a missing file is no error
+}
+
+TEST_F(FileSettingsSourceTest, ReadHeaderGivesTheFirstFourBytesOrTheSystemError) {
+    std::wstring path = folder / L"header.ini";
+    ASSERT_TRUE(writeBytes(path, std::string("\xFF\xFE[\0S\0", 6)));
+    unsigned char header[4] = {0, 0, 0, 0};
+    EXPECT_EQ(FileSettingsSource(path).readHeader(header), 0);
+    EXPECT_EQ(header[0], 0xFF);
+    EXPECT_EQ(header[1], 0xFE);
+    EXPECT_EQ(header[2], '[');
+    EXPECT_EQ(header[3], 0);
+
+    EXPECT_EQ(FileSettingsSource(folder / L"absent.ini").readHeader(header), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(FileSettingsSource(folder / L"no such folder\\x.ini").readHeader(header), ERROR_PATH_NOT_FOUND);
+
+    // The file is opened without sharing: a writer that holds it open wins.
+    HANDLE held = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FileSettingsSource(path).readHeader(header), ERROR_SHARING_VIOLATION);
+    CloseHandle(held);
+}
+
+class LayeredSettingsSourceTest : public FileSettingsSourceTest {
+protected:
+    std::wstring layeredValue(const std::wstring& file, const std::wstring& embedded, const std::wstring& section,
+                              const std::wstring& key) {
+        LayeredSettingsSource source(file, embedded);
+        std::wstring value = L"preset";
+        static_cast<FileSettingsSource&>(source).getValue(section, key, value);
+        return value;
+    }
+};
+
+const std::wstring kEmbedded =
+    L"[Java Runtime Environment]\r\nMain Class=embedded.Main\r\nJRE Path=C:\\Embedded\\jre\r\n"
+    L"Virtual Machine Parameters=-Xmx512m\r\nLibrary Path=embedded\r\n";
+
+TEST_F(LayeredSettingsSourceTest, FileValueOverridesTheEmbeddedValue) {
+    std::wstring file = newFile(L"[Java Runtime Environment]\r\nMain Class=file.Main\r\n");
+    EXPECT_EQ(layeredValue(file, kEmbedded, kRuntime, L"Main Class"), L"file.Main");
+    EXPECT_EQ(layeredValue(file, kEmbedded, kRuntime, L"JRE Path"), L"C:\\Embedded\\jre");
+    EXPECT_EQ(layeredValue(file, L"", kRuntime, L"Main Class"), L"file.Main");
+}
+
+TEST_F(LayeredSettingsSourceTest, EmptyFileValueLeavesTheEmbeddedValue) {
+    std::wstring file = newFile(L"[Java Runtime Environment]\r\nJRE Path=\r\nMain Class=  \r\n");
+    EXPECT_EQ(layeredValue(file, kEmbedded, kRuntime, L"JRE Path"), L"C:\\Embedded\\jre");
+    EXPECT_EQ(layeredValue(file, kEmbedded, kRuntime, L"Main Class"), L"embedded.Main");
+}
+
+TEST_F(LayeredSettingsSourceTest, NothingAnywhereGivesTheEmptyTextNotThePreset) {
+    std::wstring file = newFile(L"[Other]\r\nk=v\r\n");
+    EXPECT_EQ(layeredValue(file, kEmbedded, kRuntime, L"Missing"), L"");
+    EXPECT_EQ(layeredValue(folder / L"absent.ini", L"", kRuntime, L"Main Class"), L"");
+    EXPECT_EQ(layeredValue(folder / L"absent.ini", kEmbedded, kRuntime, L"Main Class"), L"embedded.Main");
+}
+
+TEST_F(LayeredSettingsSourceTest, PlusSectionExtendsWithExactlyOneSpace) {
+    std::wstring plain = newFile(L"[Java Runtime Environment+]\r\nVirtual Machine Parameters=-Xss1m\r\n");
+    EXPECT_EQ(layeredValue(plain, kEmbedded, kRuntime, L"Virtual Machine Parameters"), L"-Xmx512m -Xss1m");
+    // The file's text already begins with a space (kept by the quotes).
+    std::wstring spaced = newFile(L"[Java Runtime Environment+]\r\nVirtual Machine Parameters=\" -Xss1m\"\r\n");
+    EXPECT_EQ(layeredValue(spaced, kEmbedded, kRuntime, L"Virtual Machine Parameters"), L"-Xmx512m -Xss1m");
+    // An empty plain value in the file also lets the plus section in.
+    std::wstring both = newFile(L"[Java Runtime Environment]\r\nVirtual Machine Parameters=\r\n"
+                                L"[Java Runtime Environment+]\r\nVirtual Machine Parameters=-Xss1m\r\n");
+    EXPECT_EQ(layeredValue(both, kEmbedded, kRuntime, L"Virtual Machine Parameters"), L"-Xmx512m -Xss1m");
+}
+
+TEST_F(LayeredSettingsSourceTest, PlusSectionAloneGivesAValueThatBeginsWithASpace) {
+    std::wstring file = newFile(L"[Java Runtime Environment+]\r\nMain Class=com.acme.Main\r\n");
+    EXPECT_EQ(layeredValue(file, L"", kRuntime, L"Main Class"), L" com.acme.Main");
+    EXPECT_EQ(layeredValue(file, L"[Java Runtime Environment]\r\nOther=1", kRuntime, L"Main Class"),
+              L" com.acme.Main");
+}
+
+TEST_F(LayeredSettingsSourceTest, PlusSectionIsNotReadWhenTheFileHasAValue) {
+    std::wstring file = newFile(L"[Java Runtime Environment]\r\nVirtual Machine Parameters=-Xmx1g\r\n"
+                                L"[Java Runtime Environment+]\r\nVirtual Machine Parameters=-Xss1m\r\n");
+    EXPECT_EQ(layeredValue(file, kEmbedded, kRuntime, L"Virtual Machine Parameters"), L"-Xmx1g");
+    EXPECT_EQ(layeredValue(file, L"", kRuntime, L"Virtual Machine Parameters"), L"-Xmx1g");
+}
+
+TEST_F(LayeredSettingsSourceTest, EmbeddedNamesAreExactFileNamesAreNot) {
+    std::wstring file = newFile(L"[java runtime environment]\r\nlibrary path=from file\r\n");
+    EXPECT_EQ(layeredValue(file, L"", kRuntime, L"Library Path"), L"from file");
+    std::wstring empty = newFile(L"[Other]\r\n");
+    EXPECT_EQ(layeredValue(empty, kEmbedded, L"java runtime environment", L"Library Path"), L"");
+    EXPECT_EQ(layeredValue(empty, kEmbedded, kRuntime, L"library path"), L"");
+    EXPECT_EQ(layeredValue(empty, kEmbedded, kRuntime, L"Library Path"), L"embedded");
+}
+
+TEST_F(LayeredSettingsSourceTest, ReadsThroughEitherBaseAreLayered) {
+    std::wstring file = newFile(L"[Java Runtime Environment]\r\nMain Class=file.Main\r\n"
+                                L"[Java Runtime Environment+]\r\nLibrary Path=plus\r\n");
+    LayeredSettingsSource source(file, kEmbedded);
+    SettingsSource& throughFile = static_cast<FileSettingsSource&>(source);
+    SettingsSource& throughDocument = static_cast<SettingsDocument&>(source);
+    for (SettingsSource* s : {&throughFile, &throughDocument}) {
+        std::wstring value;
+        s->getValue(kRuntime, L"Main Class", value);
+        EXPECT_EQ(value, L"file.Main");
+        s->getValue(kRuntime, L"Library Path", value);
+        EXPECT_EQ(value, L"embedded plus");
+        s->getValue(kRuntime, L"JRE Path", value);
+        EXPECT_EQ(value, L"C:\\Embedded\\jre");
+    }
+}
+
+TEST_F(LayeredSettingsSourceTest, OtherOperationsActOnTheBaseTheyAreCalledThrough) {
+    std::wstring file = newFile(L"[File Section]\r\nk=v\r\n");
+    LayeredSettingsSource source(file, L"[Embedded Section]\r\nk=v\r\n");
+    FileSettingsSource& asFile = source;
+    SettingsDocument& asDocument = source;
+
+    std::vector<std::wstring> names;
+    asFile.getSectionNames(names);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"File Section"});
+    asDocument.getSectionNames(names);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"Embedded Section"});
+
+    unsigned char header[4] = {9, 9, 9, 9};
+    EXPECT_EQ(asFile.readHeader(header), 0);
+    EXPECT_EQ(header[0], '[');
+    EXPECT_EQ(asDocument.readHeader(header), 1);
+    EXPECT_EQ(header[0], 0);
+
+    asDocument.setValue(L"Embedded Section", L"added", L"in memory");
+    EXPECT_EQ(readBytes(file).find("added"), std::string::npos);
+    asFile.setValue(L"File Section", L"written", L"on disk");
+    EXPECT_NE(readBytes(file).find("written=on disk"), std::string::npos);
+    asDocument.getSectionNames(names);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"Embedded Section"});
+
+    asDocument.deleteStore();
+    EXPECT_TRUE(exists(file));
+    asFile.deleteStore();
+    EXPECT_FALSE(exists(file));
+}
+
+}  // namespace
