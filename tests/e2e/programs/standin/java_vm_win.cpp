@@ -1,0 +1,226 @@
+// The one VM of the process: the invocation interface, VM creation, the
+// default arguments, and the end of the process through System.exit.
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdio>
+
+#include "java_vm.h"
+#include "record.h"
+#include "standin_config.h"
+#include "standin_jni.h"
+#include "text_utf.h"
+#include "thread_slot.h"
+
+namespace {
+
+// The JNI 1.1 argument block, which only JNI_GetDefaultJavaVMInitArgs still
+// takes: a runtime reports its default Java thread stack size through it.
+struct Jdk11InitArgs {
+    jint version;
+    char** properties;
+    jint checkSource;
+    jint nativeStackSize;
+    jint javaStackSize;
+    jint minHeapSize;
+    jint maxHeapSize;
+    jint verifyMode;
+    char* classpath;
+    jint(JNICALL* vfprintfHook)(FILE* stream, const char* format, va_list args);
+    void(JNICALL* exitHook)(jint code);
+    void(JNICALL* abortHook)();
+    jint enableClassGC;
+    jint enableVerboseGC;
+    jint disableAsyncGC;
+    jint verbose;
+    jboolean debugging;
+    jint debugPort;
+};
+static_assert(sizeof(Jdk11InitArgs) == (sizeof(void*) == 8 ? 96 : 72), "JDK1_1InitArgs layout");
+static_assert(offsetof(Jdk11InitArgs, javaStackSize) == (sizeof(void*) == 8 ? 24 : 16),
+              "JDK1_1InitArgs layout");
+
+ThreadSlot attached;   // non-null while the thread is attached
+
+bool supportedVersion(jint version) {
+    return version == JNI_VERSION_1_2 || version == JNI_VERSION_1_4 || version == JNI_VERSION_1_6 ||
+           version == JNI_VERSION_1_8 || version == JNI_VERSION_9 || version == JNI_VERSION_10;
+}
+
+std::string versionText(jint version) { return hexText((unsigned long)version); }
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A real VM knows its options; the stand-in takes every "-" option and the
+// three hooks, less the prefixes that standin.ini rejects.
+bool recognised(const std::string& option) {
+    for (const std::string& rejected : standinConfig().rejectedOptions)
+        if (startsWith(option, rejected)) return false;
+    if (option == "exit" || option == "abort" || option == "vfprintf") return true;
+    return !option.empty() && option[0] == '-';
+}
+
+jint JNICALL destroyJavaVm(JavaVM*) {
+    long long delay = standinConfig().destroyDelayMillis;
+    recordEvent("destroyvm wait=" + decimalText(delay));
+    if (delay > 0) Sleep(DWORD(delay));
+    jint result = vmState().created ? JNI_OK : JNI_ERR;
+    vmState().created = false;
+    recordEvent("destroyvm result=" + decimalText(result));
+    return result;
+}
+
+jint attach(const char* event, void** penv, void* args) {
+    jint result = jint(standinConfig().attachResult);
+    if (!vmState().created) result = JNI_ERR;
+    recordEvent(std::string(event) + (args ? " args=set" : " args=null") + " result=" + decimalText(result));
+    if (result == JNI_OK) attached.set(&attached);
+    if (penv) *penv = result == JNI_OK ? standinEnv() : nullptr;
+    return result;
+}
+
+jint JNICALL attachCurrentThread(JavaVM*, void** penv, void* args) { return attach("attach", penv, args); }
+
+jint JNICALL attachCurrentThreadAsDaemon(JavaVM*, void** penv, void* args) {
+    return attach("attachdaemon", penv, args);
+}
+
+jint JNICALL detachCurrentThread(JavaVM*) {
+    jint result = jint(standinConfig().detachResult);
+    FakeObject* pending = pendingException();
+    recordEvent("detach result=" + decimalText(result) + (pending ? " pending=" + pending->className : ""));
+    if (result == JNI_OK) {
+        attached.set(nullptr);
+        setPendingException(nullptr);
+    }
+    return result;
+}
+
+jint JNICALL getEnv(JavaVM*, void** penv, jint version) {
+    jint result = !supportedVersion(version) && version != JNI_VERSION_1_1 ? JNI_EVERSION
+                : attached.get() && vmState().created                          ? JNI_OK
+                                                                          : JNI_EDETACHED;
+    recordEvent("getenv version=" + versionText(version) + " result=" + decimalText(result));
+    if (penv) *penv = result == JNI_OK ? standinEnv() : nullptr;
+    return result;
+}
+
+}  // namespace
+
+namespace {
+
+JNINativeInterface_ jniFunctions() {
+    JNINativeInterface_ functions = {};
+    installUnexpectedFunctions(functions);
+    installClassFunctions(functions);
+    installStringFunctions(functions);
+    installArrayFunctions(functions);
+    installCallFunctions(functions);
+    installExceptionFunctions(functions);
+    installReferenceFunctions(functions);
+    return functions;
+}
+
+const JNINativeInterface_ jniTable = jniFunctions();
+JNIEnv jniEnv = {&jniTable};
+const JNIInvokeInterface_ invokeTable = {nullptr, nullptr, nullptr, destroyJavaVm, attachCurrentThread,
+                                         detachCurrentThread, getEnv, attachCurrentThreadAsDaemon};
+JavaVM javaVm = {&invokeTable};
+VmState theVmState;
+bool createdBefore = false;   // one VM per process, also after it was destroyed
+
+}  // namespace
+
+JNIEnv* standinEnv() { return &jniEnv; }
+
+JavaVM* standinVm() { return &javaVm; }
+
+VmState& vmState() { return theVmState; }
+
+void exitLikeVm(jint code) {
+    recordEvent("exit " + decimalText(code));
+    if (vmState().exitHook) {
+        recordEvent("hook exit " + decimalText(code));
+        vmState().exitHook(code);
+    }
+    recordEvent("exitprocess " + decimalText(code));
+    ExitProcess(UINT(code));
+}
+
+jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
+    const StandinConfig& config = standinConfig();
+    if (pvm) *pvm = nullptr;
+    if (penv) *penv = nullptr;
+    auto* args = static_cast<JavaVMInitArgs*>(argsBlock);
+    if (!args) {
+        recordEvent("create args=null result=-6");
+        return JNI_EINVAL;
+    }
+    std::string lines;
+    std::string unrecognised;
+    VmState hooks;
+    for (jint i = 0; i < args->nOptions; ++i) {
+        const JavaVMOption& option = args->options[i];
+        std::string text = option.optionString ? std::string(option.optionString) : std::string();
+        lines += "option " + recordAnsi(option.optionString) + (option.extraInfo ? " extraInfo=set" : "") + "\n";
+        if (text == "exit") hooks.exitHook = reinterpret_cast<void(JNICALL*)(jint)>(option.extraInfo);
+        if (text == "abort") hooks.abortHook = reinterpret_cast<void(JNICALL*)()>(option.extraInfo);
+        if (text == "vfprintf") hooks.vfprintfHook = option.extraInfo;
+        if (unrecognised.empty() && !recognised(text)) unrecognised = recordAnsi(option.optionString);
+    }
+    bool refused = !unrecognised.empty() && !args->ignoreUnrecognized;
+    jint result = createdBefore                    ? JNI_EEXIST
+                : !supportedVersion(args->version) ? JNI_EVERSION
+                : refused                          ? JNI_ERR
+                                                   : jint(config.createResult);
+    if (refused && !createdBefore && supportedVersion(args->version)) {
+        lines += "unrecognized option " + unrecognised + "\n";
+        writeToSystemStream(true, u"Unrecognized option: " + utf16FromUtf8(unrecognised) + u"\r\n");
+    }
+    recordEvent(lines + "create version=" + versionText(args->version) + " nOptions=" +
+                decimalText(args->nOptions) + " ignoreUnrecognized=" + (args->ignoreUnrecognized ? "1" : "0") +
+                " result=" + decimalText(result));
+    if (result != JNI_OK) return result;
+    if (config.createDelayMillis > 0) Sleep(DWORD(config.createDelayMillis));
+
+    VmState& state = vmState();
+    state.exitHook = hooks.exitHook;
+    state.abortHook = hooks.abortHook;
+    state.vfprintfHook = hooks.vfprintfHook;
+    state.created = true;
+    createdBefore = true;
+    attached.set(&attached);
+    if (pvm) *pvm = standinVm();
+    if (penv) *penv = standinEnv();
+    return JNI_OK;
+}
+
+jint defaultJavaVmInitArgs(void* argsBlock) {
+    auto* args = static_cast<Jdk11InitArgs*>(argsBlock);
+    if (!args) {
+        recordEvent("defaultargs args=null result=-1");
+        return JNI_ERR;
+    }
+    // As the JDK does: JNI 1.1 itself is no longer supported, yet the block
+    // is answered with the version and the default stack size.
+    jint version = args->version;
+    jint result = supportedVersion(version) ? JNI_OK : JNI_ERR;
+    std::string line = "defaultargs version=" + versionText(version);
+    if (version == JNI_VERSION_1_1) {
+        args->version = JNI_VERSION_1_2;
+        args->javaStackSize = jint(standinConfig().defaultStackSize);
+        line += " javaStackSize=" + decimalText(args->javaStackSize);
+    }
+    recordEvent(line + " result=" + decimalText(result));
+    return result;
+}
+
+jclass findClassFromBootLoader(JNIEnv*, const char* name) {
+    // Only the platform's classes, and no exception when there is none.
+    std::string className = name ? std::string(name) : std::string();
+    bool found = isPlatformClass(className) && classExists(className);
+    recordEvent("bootloader findclass " + recordBytes(name) + (found ? " found" : " null"));
+    return found ? refAs<jclass>(classObject(className)) : nullptr;
+}

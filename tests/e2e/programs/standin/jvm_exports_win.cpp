@@ -1,0 +1,38 @@
+// The exports of the stand-in jvm.dll, under the plain names a real one
+// uses. The variants built for launcher tests leave one export out
+// (STANDIN_WITHOUT_DEFAULT_ARGS, STANDIN_WITHOUT_BOOTLOADER).
+// jni.h then declares the invocation functions as exported, not imported.
+#define _JNI_IMPLEMENTATION_
+#include <windows.h>
+
+#include "java_vm.h"
+#include "record.h"
+
+extern "C" {
+
+JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* args) {
+    return createJavaVm(pvm, penv, args);
+}
+
+#ifndef STANDIN_WITHOUT_DEFAULT_ARGS
+JNIEXPORT jint JNICALL JNI_GetDefaultJavaVMInitArgs(void* args) { return defaultJavaVmInitArgs(args); }
+#endif
+
+#ifndef STANDIN_WITHOUT_BOOTLOADER
+JNIEXPORT jclass JNICALL JVM_FindClassFromBootLoader(JNIEnv* env, const char* name) {
+    return findClassFromBootLoader(env, name);
+}
+#endif
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        // jvm.dll lives in <home>\bin\<kind>\.
+        setRecordHome(standinHome(2));
+        wchar_t path[MAX_PATH * 4];
+        DWORD length = GetModuleFileNameW(instance, path, sizeof path / sizeof path[0]);
+        recordEvent("load " + recordWide(std::wstring(path, length)));
+    }
+    return TRUE;
+}
+
+}  // extern "C"

@@ -1,0 +1,78 @@
+#include "record.h"
+
+#include <windows.h>
+
+#include "platform/owned_handle.h"
+#include "text_utf.h"
+
+namespace {
+
+std::wstring homeFolder;
+
+SRWLOCK recordLock = SRWLOCK_INIT;
+
+std::wstring parentFolder(const std::wstring& path) {
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+std::wstring lastComponent(const std::wstring& path) {
+    size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::wstring standinHome(int levelsUp) {
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                           GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&standinHome), &self);
+    wchar_t path[MAX_PATH * 4];
+    DWORD length = GetModuleFileNameW(self, path, sizeof path / sizeof path[0]);
+    std::wstring folder = parentFolder(std::wstring(path, length));
+    for (int i = 0; i < levelsUp; ++i) folder = parentFolder(folder);
+    if (CompareStringOrdinal(lastComponent(folder).c_str(), -1, L"jre", -1, TRUE) == CSTR_EQUAL)
+        folder = parentFolder(folder);
+    return folder + L"\\";
+}
+
+void setRecordHome(const std::wstring& home) { homeFolder = home; }
+
+const std::wstring& recordHome() { return homeFolder; }
+
+void recordEvent(const std::string& lines) {
+    std::string text = lines;
+    if (text.empty() || text.back() != '\n') text += '\n';
+    AcquireSRWLockExclusive(&recordLock);
+    // FILE_APPEND_DATA makes every write land at the end of the file, also
+    // when another module of the process appends at the same time.
+    KernelHandle file(CreateFileW((homeFolder + L"standin-record.txt").c_str(), FILE_APPEND_DATA,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) {
+        DWORD written = 0;
+        WriteFile(file.get(), text.data(), DWORD(text.size()), &written, nullptr);
+    }
+    ReleaseSRWLockExclusive(&recordLock);
+}
+
+std::string recordText(const std::u16string& text) { return escapeForRecord(utf8FromUtf16(text)); }
+
+std::string recordWide(const std::wstring& text) {
+    return recordText(std::u16string(text.begin(), text.end()));
+}
+
+std::string recordBytes(const char* bytes) {
+    return bytes ? escapeForRecord(bytes) : std::string("<null>");
+}
+
+std::string recordAnsi(const char* text) {
+    if (!text) return "<null>";
+    int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (length <= 1) return std::string();
+    std::wstring wide(size_t(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &wide[0], length);
+    wide.resize(size_t(length) - 1);
+    return recordWide(wide);
+}

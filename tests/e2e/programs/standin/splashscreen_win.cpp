@@ -1,0 +1,36 @@
+// The stand-in splashscreen.dll: records the four entry points a launcher
+// calls, in the record of the runtime home, and shows nothing. The names are
+// narrow texts in the ANSI code page, as the runtime's own library takes
+// them; C calling convention, as there.
+#include <windows.h>
+
+#include "record.h"
+
+extern "C" {
+
+__declspec(dllexport) void SplashInit(void) { recordEvent("splash SplashInit"); }
+
+__declspec(dllexport) int SplashLoadFile(const char* fileName) {
+    recordEvent("splash SplashLoadFile\nparam[0]=" + recordAnsi(fileName));
+    return 1;
+}
+
+__declspec(dllexport) void SplashSetFileJarName(const char* fileName, const char* jarName) {
+    recordEvent("splash SplashSetFileJarName\nparam[0]=" + recordAnsi(fileName) + "\nparam[1]=" +
+                recordAnsi(jarName));
+}
+
+__declspec(dllexport) void SplashClose(void) { recordEvent("splash SplashClose"); }
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        // splashscreen.dll lives in <home>\bin\.
+        setRecordHome(standinHome(1));
+        wchar_t path[MAX_PATH * 4];
+        DWORD length = GetModuleFileNameW(instance, path, sizeof path / sizeof path[0]);
+        recordEvent("load " + recordWide(std::wstring(path, length)));
+    }
+    return TRUE;
+}
+
+}  // extern "C"
