@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the portable text parsers with libFuzzer (clang, AddressSanitizer,
 # UndefinedBehaviorSanitizer): the settings document, the command-line and
-# separator splits, Java version texts, and the single-instance block.
+# separator splits, Java version texts, the single-instance block, the VM
+# parameter tokens and the number lists of memory options.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
@@ -18,7 +19,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 
-all_targets=(settings_document command_line java_version instance_block)
+all_targets=(settings_document command_line java_version instance_block vm_parameters number_list)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
@@ -29,6 +30,8 @@ sources_of() {
     command_line) echo "src/settings/text_split.cpp" ;;
     java_version) echo "src/runtime/java_version.cpp src/messages/message_format.cpp" ;;
     instance_block) echo "src/launcher/instance_block.cpp src/vm/utf16_units.cpp" ;;
+    vm_parameters) echo "src/vm/vm_parameters.cpp src/vm/memory_options.cpp" ;;
+    number_list) echo "src/vm/memory_options.cpp" ;;
     *) echo "unknown fuzz target: $1" >&2; return 1 ;;
   esac
 }

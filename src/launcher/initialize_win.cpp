@@ -20,6 +20,9 @@ bool Launcher::initialize() {
     if (!arguments.empty()) arguments.erase(arguments.begin());
 
     if (!loadSettings()) return false;
+    if (!setUpSingleInstance()) return false;
+    // A later start has handed its arguments over; run only waits for the answer.
+    if (singleInstance && !isPrimaryInstance) return true;
 
     if (overrideWorkingDir) {
         std::wstring path;

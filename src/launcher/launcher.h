@@ -42,6 +42,22 @@ public:
     bool pairSettingsFilePath(std::wstring& path) const;
     std::wstring embeddedSettingsText();
 
+    // The VM's environment and option list.
+    void prepareEnvironment();
+    bool assembleVmOptions();
+    void addClassPathEntries(const std::wstring& entry, std::wstring& classPath);
+
+    // Hosting the VM: binding its library, creating it, running main.
+    bool bindVmLibrary();
+    unsigned defaultThreadStackSize();
+    bool createVm();
+    bool invokeMainClass();
+
+    // The single-instance channel: the first start founds it, a later one
+    // hands its arguments over and waits for the answer.
+    bool setUpSingleInstance();
+    int awaitFirstInstanceAnswer();
+
     VmEventListener* vmEventListener = nullptr;
     KernelHandle splashThread;
     DWORD splashThreadId = 0;
@@ -80,6 +96,8 @@ public:
     KernelHandle listenerThread;
     bool isPrimaryInstance = false;
     bool singleInstance = false;
+    // A later start: the first instance's process, whose end it watches for.
+    KernelHandle firstInstanceProcess;
     std::wstring outputFile;
     std::wstring errorFile;
     bool outputAppend = false;

@@ -1,5 +1,68 @@
 #include "launcher/launcher.h"
+#include "messages/messages.h"
+
+namespace {
+
+// The launcher thread: creates the VM on itself and runs main. 0 on
+// success, 1 after a failure whose message has been shown.
+DWORD WINAPI launcherThreadMain(void* parameter) {
+    Launcher& launcher = *static_cast<Launcher*>(parameter);
+    if (!launcher.createVm()) return 1;
+    if (!launcher.invokeMainClass()) return 1;
+    if (launcher.isService && launcher.javaVm != nullptr) {
+        // Waits for the Java program's non-daemon threads.
+        launcher.javaVm->DestroyJavaVM();
+        launcher.javaVm = nullptr;
+    }
+    // Otherwise the VM lives on; the Launcher's destructor destroys it.
+    return 0;
+}
+
+// A 64-bit runtime cannot be loaded here: the companion launcher runs it
+// with this process's own command line.
+int runCompanion(Launcher& launcher) {
+    std::wstring commandLine = GetCommandLineW();
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(launcher.pairProduct.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &started)) {
+        showWindowsError(launcher.messageOwner, kCompanionNotStarted, GetLastError());
+        return -1;
+    }
+    KernelHandle process(started.hProcess);
+    KernelHandle thread(started.hThread);
+    if (!launcher.pairReturnCode) return 0;
+    WaitForSingleObject(process.get(), INFINITE);
+    DWORD exitCode = 0;
+    if (!GetExitCodeProcess(process.get(), &exitCode)) return -1;
+    return static_cast<int>(exitCode);
+}
+
+}  // namespace
 
 int Launcher::run() {
-    return 0;
+    if (pairProductNeeded) return runCompanion(*this);
+
+    if (singleInstance && !isPrimaryInstance) return awaitFirstInstanceAnswer();
+
+    prepareEnvironment();
+    // The splash screen starts here (startSplash, unless findArgument finds
+    // "-nosplash" or "/nosplash" among the arguments) once it is built.
+    if (!bindVmLibrary()) return -1;
+    assembleVmOptions();  // a false result still runs with what was assembled
+    if (threadStackSize == 0) threadStackSize = defaultThreadStackSize();
+
+    DWORD result = 1;
+    KernelHandle thread(CreateThread(nullptr, threadStackSize, &launcherThreadMain, this, 0, nullptr));
+    if (thread) {
+        WaitForSingleObject(thread.get(), INFINITE);
+        if (!GetExitCodeThread(thread.get(), &result)) result = 1;
+    } else {
+        // No thread to be had: the same work on this one, with its stack.
+        result = launcherThreadMain(this);
+    }
+    if (result == 0) return 0;
+    nativeSplashClose.invoke();
+    return -1;
 }

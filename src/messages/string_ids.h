@@ -31,4 +31,5 @@ enum StringId : unsigned {
     kReasonNoMemory = 228,          // -4
     kReasonAlreadyCreated = 229,    // -5
     kReasonInvalidArguments = 230,  // -6
+    kCompanionNotStarted = 231,     // description used with 202
 };

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "runtime/link_label.h"
+
 constexpr int kRuntimeNotFoundDialogId = 201;
 
 class RuntimeNotFoundDialog {
@@ -23,6 +25,7 @@ public:
     std::wstring chosenFolder;     // ends in a backslash
     std::wstring chosenVmLibrary;  // empty while the folder offers none
     FolderPicker pickFolder;       // the shell's folder browser unless replaced
+    LinkLabel link;                // the download address, control 205
 };
 
 // The shell's folder browser with the launcher's title (string 214).

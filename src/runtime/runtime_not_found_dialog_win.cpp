@@ -1,44 +1,69 @@
 #include "runtime/runtime_not_found_dialog.h"
 
+#include "platform/window_centring.h"
 #include "runtime/runtime_folder.h"
 
-RuntimeNotFoundDialog::RuntimeNotFoundDialog(const std::wstring& message, int jvmType)
-    : message(message), jvmType(jvmType), pickFolder(browseForRuntimeFolder) {}
-
 namespace {
+enum ControlId : int {
+    kFolderEdit = 201,
+    kBrowseButton = 202,
+    kMessageText = 203,
+    kDownloadLink = 205,
+};
+
+void browse(HWND dialog, RuntimeNotFoundDialog& self) {
+    std::wstring folder;
+    if (self.pickFolder == nullptr || !self.pickFolder(dialog, folder)) return;
+    SetDlgItemTextW(dialog, kFolderEdit, folder.c_str());
+    // A drive root already ends in a backslash.
+    self.chosenFolder = folder;
+    if (self.chosenFolder.empty() || self.chosenFolder.back() != L'\\') self.chosenFolder += L'\\';
+    self.chosenVmLibrary = selectVmLibrary(self.chosenFolder, self.jvmType);
+    EnableWindow(GetDlgItem(dialog, IDOK), !self.chosenVmLibrary.empty());
+}
+
 INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        auto* self = reinterpret_cast<RuntimeNotFoundDialog*>(lParam);
+        self->link.attach(GetDlgItem(dialog, kDownloadLink));
+        SetDlgItemTextW(dialog, kMessageText, self->message.c_str());
+        EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+        centreWindow(dialog);
+        return TRUE;
+    }
     auto* self = reinterpret_cast<RuntimeNotFoundDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (self == nullptr) return FALSE;
     switch (message) {
-        case WM_INITDIALOG:
-            self = reinterpret_cast<RuntimeNotFoundDialog*>(lParam);
-            SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-            SetDlgItemTextW(dialog, 203, self->message.c_str());
-            EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
-            return TRUE;
         case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, LOWORD(wParam));
-                return TRUE;
-            }
-            if (LOWORD(wParam) == 202 && self != nullptr) {
-                std::wstring folder;
-                if (!self->pickFolder(dialog, folder)) return TRUE;
-                SetDlgItemTextW(dialog, 201, folder.c_str());
-                self->chosenFolder = folder;
-                if (folder.empty() || folder.back() != L'\\') self->chosenFolder += L'\\';
-                self->chosenVmLibrary = selectVmLibrary(self->chosenFolder, self->jvmType);
-                EnableWindow(GetDlgItem(dialog, IDOK), !self->chosenVmLibrary.empty());
-                return TRUE;
+            switch (LOWORD(wParam)) {
+                case IDOK:
+                    // The caller relies on a VM library after IDOK, whatever
+                    // sent the command.
+                    if (!self->chosenVmLibrary.empty()) EndDialog(dialog, IDOK);
+                    return TRUE;
+                case IDCANCEL:
+                    EndDialog(dialog, IDCANCEL);
+                    return TRUE;
+                case kBrowseButton:
+                    browse(dialog, *self);
+                    return TRUE;
             }
             break;
+        case WM_CLOSE:
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
     }
     return FALSE;
 }
 }  // namespace
 
-INT_PTR RuntimeNotFoundDialog::show(HWND owner) {
-    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kRuntimeNotFoundDialogId), owner,
-                           dialogProcedure, reinterpret_cast<LPARAM>(this));
-}
+RuntimeNotFoundDialog::RuntimeNotFoundDialog(const std::wstring& message, int jvmType)
+    : message(message), jvmType(jvmType), pickFolder(browseForRuntimeFolder) {}
 
-bool browseForRuntimeFolder(HWND, std::wstring&) { return false; }
+INT_PTR RuntimeNotFoundDialog::show(HWND owner) {
+    INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kRuntimeNotFoundDialogId), owner,
+                                     dialogProcedure, reinterpret_cast<LPARAM>(this));
+    // 0 (an invalid owner) and -1 both mean the dialog never came up.
+    return result == IDOK || result == IDCANCEL ? result : -1;
+}

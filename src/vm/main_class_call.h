@@ -1,0 +1,32 @@
+#pragma once
+// Finding the program's main class, calling its main method with the
+// program arguments, and what follows when main returns or throws.
+#include <jni.h>
+
+#include <string>
+#include <vector>
+
+#include "vm/jvm_entry_points.h"
+#include "vm/vm_host_services.h"
+
+struct MainClassCall {
+    const std::wstring& mainClass;  // JNI form: com/example/App
+    const std::vector<std::wstring>& arguments;
+    FindClassFromBootLoaderFunction findClassFromBootLoader;  // null: FindClass only
+    bool failureCheck;         // report an exception that escapes from main
+    bool waitForProgramThreads;  // stay attached until the program's threads end
+};
+
+// How often the launcher thread looks for the program's remaining threads
+// when it has to stay attached.
+constexpr jlong kProgramThreadPollMillis = 250;
+
+// Runs on the thread that created the VM. True when main was called and the
+// thread then detached cleanly; false after a failure, whose message (211,
+// 215, 216) has been shown or whose exception has been described, and after
+// which the thread has been detached too. A Stop in the exception report
+// ends the process inside the VM.
+bool invokeMainClass(JavaVM* vm, JNIEnv* env, const MainClassCall& call, VmHostServices& services);
+
+// A new String[] holding the arguments in order, or null.
+jobjectArray buildJavaArguments(JNIEnv* env, const std::vector<std::wstring>& arguments);

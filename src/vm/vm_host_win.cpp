@@ -1,0 +1,63 @@
+// The launcher's side of the portable VM code: its services, its settings
+// and the clock of this machine.
+#include "launcher/launcher.h"
+#include "messages/messages.h"
+#include "settings/file_system.h"
+#include "vm/date_time_path_win.h"
+#include "vm/exception_report.h"
+#include "vm/main_class_call.h"
+#include "vm/vm_creation.h"
+#include "vm/vm_hooks.h"
+
+namespace {
+
+class LauncherVmServices : public VmHostServices {
+public:
+    explicit LauncherVmServices(Launcher& launcher) : launcher_(launcher) {}
+
+    std::wstring text(unsigned stringId) override { return loadText(stringId); }
+    // The owner is read at each message: the splash window may come or go.
+    void showError(const std::wstring& message) override { ::showError(launcher_.messageOwner, message); }
+    void closeSplash() override { launcher_.closeSplash(); }
+    void signalStarted() override {
+        if (launcher_.startedEvent) SetEvent(launcher_.startedEvent.get());
+    }
+    bool reportException(const std::wstring& stackTrace) override { return showJavaExceptionReport(stackTrace); }
+    void createFoldersForFile(const std::wstring& filePath) override { ::createFoldersForFile(filePath); }
+
+private:
+    Launcher& launcher_;
+};
+
+VmEventListener* currentVmEventListener() {
+    return currentLauncher != nullptr ? currentLauncher->vmEventListener : nullptr;
+}
+
+void expandWithLocalTime(StandardStreamFiles& files) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    if (files.outputFile.find(L'%') != std::wstring::npos) files.outputFile = expandDateTimeInPath(files.outputFile, now);
+    if (files.errorFile.find(L'%') != std::wstring::npos) files.errorFile = expandDateTimeInPath(files.errorFile, now);
+}
+
+}  // namespace
+
+bool Launcher::createVm() {
+    setVmEventListenerAccessor(&currentVmEventListener);
+    LauncherVmServices services(*this);
+    VmCreation creation;
+    creation.createJavaVm = createJavaVm;
+    creation.options = &vmOptions;
+    creation.streams.outputFile = outputFile;
+    creation.streams.outputAppend = outputAppend;
+    creation.streams.errorFile = errorFile;
+    creation.streams.errorAppend = errorAppend;
+    creation.expandDateTime = &expandWithLocalTime;
+    return ::createVm(creation, &javaVm, &jniEnv, services);
+}
+
+bool Launcher::invokeMainClass() {
+    LauncherVmServices services(*this);
+    MainClassCall call{mainClass, arguments, findClassFromBootLoader, failureCheck, ibmAllowed || ibmPreferred};
+    return ::invokeMainClass(javaVm, jniEnv, call, services);
+}

@@ -1,0 +1,96 @@
+// The support library's reading of the probe's records; no Wine needed.
+#include <gtest/gtest.h>
+
+#include "json_value.h"
+#include "launcher_run.h"
+
+namespace e2e {
+namespace {
+
+const char kBoxRun[] =
+    R"({"event":"started","pid":332})" "\n"
+    "wine: a line that is not a record\n"
+    R"({"event":"window","pid":332,"handle":131148,"owner":0,"caption":"Error","class":"#32770","style":2496135620,)"
+    R"("width":326,"height":107,"controls":[)"
+    R"({"class":"Static","id":1088,"text":"","style":1342177283,"enabled":true,"visible":true,"icon":true},)"
+    R"({"class":"Button","id":7,"text":"Gruppe","style":1342177287,"enabled":true,"visible":true,"icon":false},)"
+    R"({"class":"Button","id":1,"text":"OK","style":1342373889,"enabled":true,"visible":true,"icon":false},)"
+    R"({"class":"Static","id":65535,"text":"Zeile 1\nGr\u00fc\u00dfe \"x\" \\ \ud834\udd1e","style":1342308480,)"
+    R"("enabled":false,"visible":true,"icon":false}]})" "\n"
+    R"({"event":"action","handle":131148,"answer":"click:1","ok":true})" "\n"
+    R"({"event":"child","pid":400,"parent":332,"image":"launcher64.exe"})" "\n"
+    R"({"event":"exit","pid":400,"code":3})" "\n"
+    R"({"event":"exit","pid":332,"code":4294967295})" "\n";
+
+TEST(ProbeOutput, ReadsWindowsControlsAndTheFullExitCode) {
+    LaunchResult result = parseProbeOutput(kBoxRun);
+
+    EXPECT_EQ(result.pid, 332u);
+    ASSERT_EQ(result.windows.size(), 1u);
+    const Window& box = result.windows[0];
+    EXPECT_TRUE(box.isDialog());
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.style, 2496135620u);
+    EXPECT_EQ(box.answer, "click:1");
+    EXPECT_EQ(box.answerError, "");
+    EXPECT_EQ(box.messageText(), "Zeile 1\nGr\u00fc\u00dfe \"x\" \\ \U0001D11E");
+    EXPECT_TRUE(box.showsIcon());
+    EXPECT_EQ(box.buttonIds(), std::vector<std::uint32_t>{1}) << "a group box is no button";
+    ASSERT_NE(box.control(65535), nullptr);
+    EXPECT_FALSE(box.control(65535)->enabled);
+    EXPECT_EQ(box.control(2), nullptr);
+
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 4294967295u);
+    ASSERT_EQ(result.otherExits.size(), 1u);
+    EXPECT_EQ(result.otherExits[0].pid, 400u);
+    EXPECT_EQ(result.otherExits[0].code, 3u);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.windowsWithText("Zeile 1").size(), 1u);
+    EXPECT_TRUE(result.windowsWithText("nirgends").empty());
+}
+
+TEST(ProbeOutput, TimeoutAndStartFailureAreReported) {
+    LaunchResult timedOut = parseProbeOutput(
+        R"({"event":"started","pid":10})" "\n"
+        R"({"event":"window","pid":10,"handle":5,"caption":"Splash","class":"X","controls":[]})" "\n"
+        R"({"event":"action","handle":5,"answer":"click:9","ok":false,"error":"no control with this id"})" "\n"
+        R"({"event":"timeout","ms":3000,"killed":[10]})" "\n");
+    EXPECT_TRUE(timedOut.timedOut);
+    EXPECT_FALSE(timedOut.exited);
+    ASSERT_EQ(timedOut.windows.size(), 1u);
+    EXPECT_EQ(timedOut.windows[0].answerError, "no control with this id");
+    EXPECT_FALSE(timedOut.windows[0].isDialog());
+    EXPECT_EQ(timedOut.windows[0].messageText(), "");
+
+    LaunchResult notStarted =
+        parseProbeOutput(R"({"event":"error","message":"CreateProcessW failed","code":2})" "\n");
+    EXPECT_EQ(notStarted.pid, 0u);
+    EXPECT_FALSE(notStarted.exited);
+    EXPECT_EQ(notStarted.startError, "CreateProcessW failed (2)");
+}
+
+TEST(JsonValue, RejectsBrokenText) {
+    JsonValue value;
+    for (const char* text : {"", "{", R"({"a":})", R"({"a":1,})", R"(["x")", R"({"a":"\q"})", R"({"a":1} x)"})
+        EXPECT_FALSE(JsonValue::parse(text, value)) << text;
+    ASSERT_TRUE(JsonValue::parse(R"( {"a" : [1, true, null, "s"], "b": {}} )", value));
+    EXPECT_EQ(value["a"].items().size(), 4u);
+    EXPECT_EQ(value["a"].items()[0].number(), 1u);
+    EXPECT_TRUE(value["a"].items()[1].flag());
+    EXPECT_EQ(value["a"].items()[2].kind(), JsonValue::Kind::Null);
+    EXPECT_TRUE(value["b"].isObject());
+    EXPECT_FALSE(value.has("c"));
+    EXPECT_EQ(value["c"].text(), "");
+}
+
+TEST(CommandLine, QuotesThePathAndArgumentsThatNeedIt) {
+    AppFolder app(Arch::x64, "My App.exe");
+    EXPECT_EQ(commandLineFor(app, {"-nosplash", "a b", ""}),
+              "\"" + windowsPath(app.exePath()) + "\" -nosplash \"a b\" \"\"");
+    EXPECT_EQ(windowsPath("/srv/app/x.exe"), "Z:\\srv\\app\\x.exe");
+    EXPECT_EQ(app.settingsPath().filename(), "My App.ini");
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,211 @@
+// The end-to-end tests' hands and eyes inside Wine.
+//
+//   probe run [--cwd DIR] [--timeout MS] [--settle MS] [--env NAME=VALUE]...
+//             [--answer A]... -- COMMAND_LINE
+//       Starts COMMAND_LINE (passed to CreateProcessW as it stands), prints a
+//       record for each top-level window of it (or of a process it starts)
+//       that becomes visible and answers it with the next answer; prints the
+//       exit code of every process as an unsigned 32-bit number.
+//   probe embed EXE ID FILE [ID FILE...]
+//       Adds FILE as RCDATA resource ID (language neutral) to EXE in place.
+//
+// Output: one JSON object per line, "event" says what it is. Exit code 0
+// when the started processes ended, 1 on timeout, 2 for bad usage, 3 when
+// the program could not be started or the resources not written.
+#include <windows.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "json_line.h"
+#include "process_tree.h"
+#include "windows_of_process.h"
+
+namespace {
+
+struct RunRequest {
+    std::wstring commandLine;
+    std::wstring workingDirectory;
+    std::vector<std::wstring> answers;
+    std::vector<std::wstring> environment;  // NAME=VALUE, set for the started program
+    DWORD timeoutMs = 30000;
+    DWORD settleMs = 100;
+};
+
+int usage(const wchar_t* problem) {
+    JsonLine().field("event", "error").field("message", std::wstring(L"usage: ") + problem).emit();
+    return 2;
+}
+
+int failure(const wchar_t* what, DWORD code) {
+    JsonLine().field("event", "error").field("message", std::wstring(what))
+        .field("code", static_cast<std::uint64_t>(code)).emit();
+    return 3;
+}
+
+std::uint64_t handleNumber(HWND window) { return reinterpret_cast<UINT_PTR>(window); }
+
+// Reads, reports and answers the windows that became visible since last time.
+void answerNewWindows(const ProcessTree& tree, const RunRequest& request, std::set<HWND>& seen,
+                      size_t& nextAnswer) {
+    for (HWND window : visibleTopLevelWindows(tree.ids())) {
+        if (!seen.insert(window).second) continue;
+        // Let the window finish its own set-up before its texts are read.
+        Sleep(request.settleMs);
+        if (!IsWindow(window) || !IsWindowVisible(window)) continue;
+        DWORD pid = 0;
+        GetWindowThreadProcessId(window, &pid);
+        emitLine(describeWindow(window, pid));
+
+        std::wstring answer = nextAnswer < request.answers.size() ? request.answers[nextAnswer++] : L"wait";
+        std::wstring error;
+        bool done = applyAnswer(window, answer, error);
+        JsonLine action;
+        action.field("event", "action").field("handle", handleNumber(window)).field("answer", answer)
+            .field("ok", done);
+        if (!done) action.field("error", error);
+        action.emit();
+    }
+}
+
+int run(const RunRequest& request) {
+    for (const std::wstring& assignment : request.environment) {
+        size_t equals = assignment.find(L'=');
+        SetEnvironmentVariableW(assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str());
+    }
+    // The program's own output goes to the probe's error output, so that it
+    // never runs into the records on standard output.
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE input = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                               nullptr);
+    HANDLE errors = nullptr;
+    DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_ERROR_HANDLE), GetCurrentProcess(), &errors, 0, TRUE,
+                    DUPLICATE_SAME_ACCESS);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = errors;
+    startup.hStdError = errors;
+    PROCESS_INFORMATION process = {};
+    std::wstring commandLine = request.commandLine;
+    BOOL started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                  request.workingDirectory.empty() ? nullptr : request.workingDirectory.c_str(),
+                                  &startup, &process);
+    DWORD startError = GetLastError();
+    if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
+    if (errors != nullptr) CloseHandle(errors);
+    if (!started) return failure(L"CreateProcessW failed", startError);
+    CloseHandle(process.hThread);
+    JsonLine().field("event", "started").field("pid", static_cast<std::uint64_t>(process.dwProcessId)).emit();
+
+    ProcessTree tree(process.dwProcessId, process.hProcess);
+    std::set<HWND> seen;
+    size_t nextAnswer = 0;
+    ULONGLONG start = GetTickCount64();
+    for (;;) {
+        tree.discoverChildren();
+        answerNewWindows(tree, request, seen, nextAnswer);
+        tree.reportEnded();
+        if (!tree.anyRunning()) return 0;
+        ULONGLONG elapsed = GetTickCount64() - start;
+        if (elapsed >= request.timeoutMs) break;
+        tree.waitAny(25);
+    }
+    std::string killed = "[";
+    for (DWORD id : tree.killRunning()) {
+        if (killed.size() > 1) killed += ',';
+        killed += std::to_string(id);
+    }
+    JsonLine().field("event", "timeout").field("ms", static_cast<std::uint64_t>(request.timeoutMs))
+        .raw("killed", killed + "]").emit();
+    return 1;
+}
+
+bool parseCount(const wchar_t* text, DWORD& value) {
+    wchar_t* end = nullptr;
+    unsigned long parsed = wcstoul(text, &end, 10);
+    if (end == text || *end != L'\0') return false;
+    value = parsed;
+    return true;
+}
+
+int runCommand(int argc, wchar_t** argv) {
+    RunRequest request;
+    int i = 2;
+    for (; i < argc; ++i) {
+        std::wstring option = argv[i];
+        if (option == L"--") break;
+        if (i + 1 >= argc) return usage(L"option without a value");
+        const wchar_t* value = argv[++i];
+        if (option == L"--cwd") request.workingDirectory = value;
+        else if (option == L"--timeout") {
+            if (!parseCount(value, request.timeoutMs)) return usage(L"--timeout takes milliseconds");
+        } else if (option == L"--settle") {
+            if (!parseCount(value, request.settleMs)) return usage(L"--settle takes milliseconds");
+        } else if (option == L"--env") {
+            std::wstring assignment = value;
+            if (assignment.find(L'=') == 0 || assignment.find(L'=') == std::wstring::npos)
+                return usage(L"--env takes NAME=VALUE");
+            request.environment.push_back(assignment);
+        } else if (option == L"--answer") {
+            if (!isValidAnswer(value)) return usage(L"answers are click:ID, close, sysclose, escape or wait");
+            request.answers.push_back(value);
+        } else return usage(L"unknown option");
+    }
+    if (i + 2 != argc) return usage(L"probe run [options] -- COMMAND_LINE");
+    request.commandLine = argv[i + 1];
+    return run(request);
+}
+
+bool readFile(const wchar_t* path, std::vector<char>& bytes) {
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size = {};
+    bool ok = GetFileSizeEx(file, &size) && size.QuadPart < (1 << 30);
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD read = 0;
+        ok = bytes.empty() || (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                               read == bytes.size());
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+int embedCommand(int argc, wchar_t** argv) {
+    if (argc < 5 || (argc - 3) % 2 != 0) return usage(L"probe embed EXE ID FILE [ID FILE...]");
+    // UpdateResourceW may keep pointers to the data until the update ends.
+    std::vector<std::vector<char>> contents((argc - 3) / 2);
+    std::vector<DWORD> ids(contents.size());
+    for (size_t k = 0; k < contents.size(); ++k) {
+        if (!parseCount(argv[3 + 2 * k], ids[k]) || ids[k] == 0 || ids[k] > 0xFFFF)
+            return usage(L"resource ids are numbers from 1 to 65535");
+        if (!readFile(argv[4 + 2 * k], contents[k])) return failure(L"cannot read resource file", GetLastError());
+    }
+    HANDLE update = BeginUpdateResourceW(argv[2], FALSE);
+    if (update == nullptr) return failure(L"BeginUpdateResourceW failed", GetLastError());
+    for (size_t k = 0; k < contents.size(); ++k) {
+        if (!UpdateResourceW(update, RT_RCDATA, MAKEINTRESOURCEW(ids[k]), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                             contents[k].data(), static_cast<DWORD>(contents[k].size()))) {
+            DWORD error = GetLastError();
+            EndUpdateResourceW(update, TRUE);
+            return failure(L"UpdateResourceW failed", error);
+        }
+    }
+    if (!EndUpdateResourceW(update, FALSE)) return failure(L"EndUpdateResourceW failed", GetLastError());
+    for (size_t k = 0; k < contents.size(); ++k)
+        JsonLine().field("event", "embedded").field("id", static_cast<std::uint64_t>(ids[k]))
+            .field("bytes", static_cast<std::uint64_t>(contents[k].size())).emit();
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::wstring command = argc > 1 ? argv[1] : L"";
+    if (command == L"run") return runCommand(argc, argv);
+    if (command == L"embed") return embedCommand(argc, argv);
+    return usage(L"probe run|embed ...");
+}

@@ -1,0 +1,73 @@
+#include "app_folder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace {
+void writeBytes(const fs::path& file, const std::string& content) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+}  // namespace
+
+AppFolder::AppFolder(Arch arch, const std::string& exeName) : arch_(arch), exeName_(exeName) {
+    std::string pattern = (fs::temp_directory_path() / "launcher-e2e-XXXXXX").string();
+    if (mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error("cannot create a folder for " + pattern);
+    root_ = pattern;
+    path_ = root_ / "app";
+    fs::create_directories(path_);
+    fs::create_directories(appData());
+    if (!fs::exists(launcherExe(arch)))
+        throw std::runtime_error(launcherExe(arch).string() + " is missing: build the " + archName(arch) + " preset");
+    fs::copy_file(launcherExe(arch), exePath());
+}
+
+AppFolder::~AppFolder() {
+    if (std::getenv("E2E_KEEP_FOLDERS") != nullptr) return;
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+fs::path AppFolder::settingsPath() const {
+    std::string name = exeName_;
+    size_t dot = name.rfind('.');
+    return path_ / (dot == std::string::npos ? name : name.substr(0, dot) + ".ini");
+}
+
+void AppFolder::writeSettings(const std::string& text) const { writeBytes(settingsPath(), text); }
+
+void AppFolder::writeFile(const std::string& relativePath, const std::string& content) const {
+    writeBytes(path_ / relativePath, content);
+}
+
+std::string AppFolder::readFile(const std::string& relativePath) const {
+    std::ifstream in(path_ / relativePath, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + (path_ / relativePath).string());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void AppFolder::embedSettings(const std::string& settingsText, const std::string& upgradeCode,
+                              const std::string& passphrase) const {
+    fs::path work = root_ / "embed";
+    writeBytes(work / "embedded.ini", settingsText);
+    if (!fs::exists(embedSettingsTool()))
+        throw std::runtime_error(embedSettingsTool().string() + " is missing: build the native preset");
+    ProcessResult tool = runProcess({embedSettingsTool().string(), "--settings", (work / "embedded.ini").string(),
+                                     "--upgrade-code", upgradeCode, "--passphrase", passphrase, "--out-dir",
+                                     work.string()},
+                                    std::chrono::seconds(30));
+    if (tool.exitStatus != 0) throw std::runtime_error("embed-settings failed: " + tool.output);
+    ProcessResult probe = runProcess({wine64().string(), probeExe().string(), "embed", windowsPath(exePath()), "9000",
+                                      windowsPath(work / "settings-9000.bin"), "8000",
+                                      windowsPath(work / "settings-8000.bin")},
+                                     std::chrono::seconds(60));
+    if (probe.exitStatus != 0) throw std::runtime_error("probe embed failed: " + probe.output);
+}
+
+}  // namespace e2e

@@ -1,0 +1,94 @@
+#include "rig.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace e2e {
+
+std::string archName(Arch arch) { return arch == Arch::x86 ? "x86" : "x64"; }
+
+fs::path windowsBuildDir(Arch arch) {
+    return arch == Arch::x86 ? fs::path(LAUNCHER_X86_BUILD_DIR) : fs::path(LAUNCHER_X64_BUILD_DIR);
+}
+
+fs::path launcherExe(Arch arch) { return windowsBuildDir(arch) / "launcher.exe"; }
+
+fs::path probeExe() { return windowsBuildDir(Arch::x64) / "tests/e2e/programs/probe/probe.exe"; }
+
+fs::path embedSettingsTool() { return fs::path(EMBED_SETTINGS_TOOL); }
+
+fs::path wine64() { return "/usr/lib/wine/wine64"; }
+
+std::string windowsPath(const fs::path& path) {
+    std::string text = "Z:" + fs::absolute(path).lexically_normal().string();
+    for (char& c : text)
+        if (c == '/') c = '\\';
+    return text;
+}
+
+ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
+    ProcessResult result;
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) return result;
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        int devNull = open("/dev/null", O_RDONLY);
+        if (devNull >= 0) dup2(devNull, STDIN_FILENO);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    if (child < 0) {
+        close(pipeFds[0]);
+        return result;
+    }
+
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    char buffer[4096];
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            result.timedOut = true;
+            kill(child, SIGKILL);
+            break;
+        }
+        pollfd watch{pipeFds[0], POLLIN, 0};
+        int ready = poll(&watch, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) continue;
+        ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+        if (n <= 0) break;  // end of output: the program has ended or closed it
+        result.output.append(buffer, static_cast<size_t>(n));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!result.timedOut) result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+void adoptWineSession() {
+    const char* state = std::getenv("LAUNCHER_RIG_STATE");
+    if (state == nullptr || (std::getenv("DISPLAY") != nullptr && std::getenv("WINEPREFIX") != nullptr)) return;
+    std::ifstream env(fs::path(state) / "env");
+    std::string line;
+    while (std::getline(env, line)) {
+        size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        std::string name = line.substr(0, equals);
+        if (name == "DISPLAY" || name == "WINEPREFIX") setenv(name.c_str(), line.substr(equals + 1).c_str(), 1);
+    }
+    setenv("WINEDEBUG", "-all", 0);
+}
+
+}  // namespace e2e

@@ -1,0 +1,318 @@
+// Finding the main class and calling main: arguments, both ways of finding
+// the class, and the messages when it cannot be run.
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "jvm_test_support.h"
+#include "vm/main_class_call.h"
+#include "vm/vm_creation.h"
+
+namespace {
+
+// A VM on the calling thread, created the launcher's way.
+struct StartedVm {
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+};
+
+StartedVm startVm(RecordingServices& services, const std::vector<std::string>& extraOptions = {}) {
+    static VmOptionList options;
+    options = fixtureOptions(extraOptions);
+    VmCreation creation;
+    creation.createJavaVm = jvmLibrary().createJavaVm;
+    creation.options = &options;
+    StartedVm started;
+    EXPECT_TRUE(createVm(creation, &started.vm, &started.env, services));
+    return started;
+}
+
+// Names the launcher helper's entry point was asked for, and what it answered.
+std::vector<std::string> helperLookups;
+int helperAnswers = 0;
+
+jclass JNICALL recordingFindClassFromBootLoader(JNIEnv* env, const char* name) {
+    helperLookups.push_back(name);
+    jclass found = jvmLibrary().findClassFromBootLoader(env, name);
+    if (found != nullptr) ++helperAnswers;
+    return found;
+}
+
+// Answers a class of ours whose checkAndLoadMain throws.
+jclass JNICALL throwingHelperEntry(JNIEnv* env, const char* name) {
+    helperLookups.push_back(name);
+    return env->FindClass("ThrowingLauncherHelper");
+}
+
+class MainClassTest : public JvmTest {};
+
+}  // namespace
+
+TEST_F(MainClassTest, MainReceivesEveryArgumentInOrder) {
+    onVmThread([] {
+        RecordingServices services;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        const std::vector<std::wstring> arguments{
+            L"-nosplash", L"file.txt", L"", L"Grüße aus Köln", L"日本語", L"\U0001F600 smile", L"two  spaces",
+            L"quote\"inside", L"-nosplash"};
+        bool mainHadRunAtSignal = true;
+        services.onStarted = [&] {
+            mainHadRunAtSignal = !staticStringArray(started.env, "ArgumentsMain", "received").empty();
+        };
+
+        EXPECT_TRUE(invokeMainClass(started.vm, started.env,
+                                    {L"ArgumentsMain", arguments, jvmLibrary().findClassFromBootLoader, true, false},
+                                    services));
+
+        EXPECT_EQ(services.startedSignals, 1);
+        EXPECT_FALSE(mainHadRunAtSignal) << "the started signal comes before main";
+        EXPECT_TRUE(services.errors.empty());
+        EXPECT_TRUE(services.reports.empty());
+        EXPECT_EQ(services.splashCloses, 0);
+        withAttachedThread(started.vm, [&](JNIEnv* env) {
+            EXPECT_EQ(staticStringArray(env, "ArgumentsMain", "received"), arguments);
+        });
+    });
+}
+
+TEST_F(MainClassTest, NoArgumentsGiveAnEmptyArray) {
+    onVmThread([] {
+        RecordingServices services;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        std::vector<std::wstring> none;
+        EXPECT_TRUE(invokeMainClass(started.vm, started.env, {L"ArgumentsMain", none, nullptr, false, false}, services));
+        withAttachedThread(started.vm, [](JNIEnv* env) {
+            jclass owner = env->FindClass("ArgumentsMain");
+            jobject received = env->GetStaticObjectField(owner, env->GetStaticFieldID(owner, "received", "[Ljava/lang/String;"));
+            ASSERT_NE(received, nullptr);
+            EXPECT_EQ(env->GetArrayLength(static_cast<jarray>(received)), 0);
+        });
+    });
+}
+
+TEST_F(MainClassTest, LauncherHelperRouteLoadsAPackagedClassByItsDottedName) {
+    onVmThread([] {
+        RecordingServices services;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        helperLookups.clear();
+        std::vector<std::wstring> none;
+
+        EXPECT_TRUE(invokeMainClass(started.vm, started.env,
+                                    {L"com/example/app/PackagedMain", none, &recordingFindClassFromBootLoader, false, false},
+                                    services));
+
+        // checkAndLoadMain wants "com.example.app.PackagedMain"; with the
+        // slash form the runtime would have ended the process instead.
+        EXPECT_EQ(helperLookups, std::vector<std::string>{"sun/launcher/LauncherHelper"});
+        EXPECT_EQ(helperAnswers, 1);
+        EXPECT_TRUE(services.errors.empty());
+        withAttachedThread(started.vm, [](JNIEnv* env) {
+            EXPECT_EQ(staticInt(env, "com/example/app/PackagedMain", "runs"), 1);
+        });
+    });
+}
+
+TEST_F(MainClassTest, DirectRouteWithoutTheBootLoaderEntryUsesFindClass) {
+    onVmThread([] {
+        RecordingServices services;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        std::vector<std::wstring> none;
+
+        EXPECT_TRUE(invokeMainClass(started.vm, started.env,
+                                    {L"com/example/app/PackagedMain", none, nullptr, false, false}, services));
+
+        EXPECT_TRUE(services.errors.empty());
+        withAttachedThread(started.vm, [](JNIEnv* env) {
+            EXPECT_EQ(staticInt(env, "com/example/app/PackagedMain", "runs"), 1);
+        });
+    });
+}
+
+TEST_F(MainClassTest, ExceptionFromTheHelperRouteIsDescribedBeforeTheDirectRoute) {
+    onVmThread([] {
+        RecordingServices services;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        helperLookups.clear();
+        std::vector<std::wstring> arguments{L"via direct route"};
+        StderrCapture vmOutput;
+
+        EXPECT_TRUE(invokeMainClass(started.vm, started.env,
+                                    {L"ArgumentsMain", arguments, &throwingHelperEntry, false, false}, services));
+
+        std::string said = vmOutput.finish();
+        EXPECT_EQ(helperLookups, std::vector<std::string>{"sun/launcher/LauncherHelper"});
+        EXPECT_NE(said.find("java.lang.IllegalStateException: launcher helper refused ArgumentsMain"),
+                  std::string::npos);
+        EXPECT_TRUE(services.errors.empty());
+        withAttachedThread(started.vm, [&](JNIEnv* env) {
+            EXPECT_EQ(staticStringArray(env, "ArgumentsMain", "received"), arguments);
+        });
+    });
+}
+
+TEST_F(MainClassTest, MissingClassShowsMessage215AfterDescribingTheError) {
+    onVmThread([] {
+        RecordingServices services;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        std::vector<std::wstring> none;
+        StderrCapture vmOutput;
+
+        EXPECT_FALSE(invokeMainClass(started.vm, started.env, {L"com/example/Missing", none, nullptr, true, false},
+                                     services));
+
+        std::string said = vmOutput.finish();
+        EXPECT_NE(said.find("NoClassDefFoundError: com/example/Missing"), std::string::npos);
+        EXPECT_EQ(services.errors, std::vector<std::wstring>{L"Konnte die Main class com/example/Missing nicht finden.\n"});
+        EXPECT_EQ(services.startedSignals, 0);
+        // The thread left the VM: the exception went with it.
+        void* env = nullptr;
+        EXPECT_EQ(started.vm->GetEnv(&env, JNI_VERSION_1_2), JNI_EDETACHED);
+    });
+}
+
+TEST_F(MainClassTest, ClassWithoutStaticMainShowsMessage216) {
+    onVmThread([] {
+        RecordingServices services;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        std::vector<std::wstring> none;
+        StderrCapture vmOutput;
+
+        EXPECT_FALSE(invokeMainClass(started.vm, started.env, {L"NoMainClass", none, nullptr, true, false}, services));
+
+        std::string said = vmOutput.finish();
+        EXPECT_NE(said.find("NoSuchMethodError"), std::string::npos);
+        EXPECT_EQ(services.errors, std::vector<std::wstring>{L"Keine Main class in der angegebenen Klasse gefunden.\n"});
+        EXPECT_EQ(services.startedSignals, 0);
+        // The thread left the VM: the exception went with it.
+        void* env = nullptr;
+        EXPECT_EQ(started.vm->GetEnv(&env, JNI_VERSION_1_2), JNI_EDETACHED);
+    });
+}
+
+TEST_F(MainClassTest, FailingStaticInitialiserFoundByTheHelperIsDescribedWithoutAMessage) {
+    // The launcher helper loads the class without initialising it; looking
+    // up main does, and fails with something other than a missing method.
+    onVmThread([] {
+        RecordingServices services;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        std::vector<std::wstring> none;
+        StderrCapture vmOutput;
+
+        EXPECT_FALSE(invokeMainClass(started.vm, started.env,
+                                     {L"BrokenInitMain", none, jvmLibrary().findClassFromBootLoader, true, false},
+                                     services));
+
+        std::string said = vmOutput.finish();
+        EXPECT_NE(said.find("ExceptionInInitializerError"), std::string::npos);
+        EXPECT_TRUE(services.errors.empty());
+        EXPECT_EQ(services.startedSignals, 0);
+    });
+}
+
+TEST_F(MainClassTest, FailingStaticInitialiserOnTheDirectRouteIsAClassNotFound) {
+    // FindClass initialises the class it finds, so there the failure comes
+    // as the class lookup's.
+    onVmThread([] {
+        RecordingServices services;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        std::vector<std::wstring> none;
+        StderrCapture vmOutput;
+
+        EXPECT_FALSE(invokeMainClass(started.vm, started.env, {L"BrokenInitMain", none, nullptr, true, false}, services));
+
+        std::string said = vmOutput.finish();
+        EXPECT_NE(said.find("ExceptionInInitializerError"), std::string::npos);
+        EXPECT_EQ(services.errors, std::vector<std::wstring>{L"Konnte die Main class BrokenInitMain nicht finden.\n"});
+    });
+}
+
+TEST_F(MainClassTest, UncaughtExceptionIgnoredInTheReportLetsTheThreadDetach) {
+    onVmThread([] {
+        RecordingServices services;
+        services.answerStop = false;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        std::vector<std::wstring> none;
+        StderrCapture vmOutput;
+
+        EXPECT_TRUE(invokeMainClass(started.vm, started.env, {L"ThrowingMain", none, nullptr, true, false}, services));
+
+        std::string said = vmOutput.finish();
+        EXPECT_EQ(services.splashCloses, 1);
+        ASSERT_EQ(services.reports.size(), 1u);
+        const std::wstring& trace = services.reports[0];
+        EXPECT_EQ(trace.rfind(L"java.lang.IllegalStateException: main failed on purpose", 0), 0u) << trace.c_str();
+        EXPECT_NE(trace.find(L"at ThrowingMain.main(ThrowingMain.java"), std::wstring::npos);
+        EXPECT_NE(trace.find(L"Caused by: java.lang.NumberFormatException"), std::wstring::npos);
+        // The report took the exception: nothing is left for the VM to print.
+        EXPECT_EQ(said.find("Exception in thread"), std::string::npos);
+        EXPECT_TRUE(services.errors.empty());
+    });
+}
+
+TEST_F(MainClassTest, UncaughtExceptionWithoutFailureCheckIsLeftForTheVmToReport) {
+    onVmThread([] {
+        RecordingServices services;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        std::vector<std::wstring> none;
+        StderrCapture vmOutput;
+
+        EXPECT_TRUE(invokeMainClass(started.vm, started.env, {L"ThrowingMain", none, nullptr, false, false}, services));
+
+        std::string said = vmOutput.finish();
+        EXPECT_EQ(services.splashCloses, 1);
+        EXPECT_TRUE(services.reports.empty());
+        EXPECT_NE(said.find("java.lang.IllegalStateException: main failed on purpose"), std::string::npos);
+    });
+}
+
+TEST_F(MainClassTest, FailedStartLeavesTheVmDestroyableFromAnotherThread) {
+    // The launcher thread ends after a failed start; the VM is destroyed
+    // later on the main thread, and DestroyJavaVM waits for every attached
+    // non-daemon thread. A thread that ended still attached would make it
+    // wait for ever.
+    JavaVM* vm = nullptr;
+    onVmThread([&] {
+        RecordingServices services;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        vm = started.vm;
+        std::vector<std::wstring> none;
+        StderrCapture vmOutput;
+        EXPECT_FALSE(invokeMainClass(started.vm, started.env, {L"com/example/Missing", none, nullptr, false, false},
+                                     services));
+    });
+    ASSERT_NE(vm, nullptr);
+
+    std::mutex lock;
+    std::condition_variable changed;
+    bool destroyed = false;
+    std::thread destroyer([&] {
+        vm->DestroyJavaVM();
+        std::lock_guard<std::mutex> guard(lock);
+        destroyed = true;
+        changed.notify_all();
+    });
+    std::unique_lock<std::mutex> guard(lock);
+    // Generous: destroying an idle VM takes a fraction of a second.
+    if (!changed.wait_for(guard, std::chrono::seconds(30), [&] { return destroyed; })) {
+        ADD_FAILURE() << "DestroyJavaVM still waits after 30 s: the failed launcher thread is still attached";
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    guard.unlock();
+    destroyer.join();
+}

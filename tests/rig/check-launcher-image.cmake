@@ -1,0 +1,46 @@
+# Checks a built launcher.exe: it imports only Windows system DLLs, it is a
+# Windows GUI program, and (with MAX_SIZE) it is no larger than that.
+#   cmake -DIMAGE=launcher.exe -DOBJDUMP=objdump [-DMAX_SIZE=bytes] -P check-launcher-image.cmake
+cmake_minimum_required(VERSION 3.25)
+set(allowed kernel32 user32 gdi32 advapi32 shell32 shlwapi comctl32 ole32 oleaut32 gdiplus msvcrt version)
+
+if(NOT EXISTS "${IMAGE}")
+  message(FATAL_ERROR "${IMAGE} does not exist: build the Windows presets first")
+endif()
+execute_process(COMMAND ${OBJDUMP} -p ${IMAGE} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${OBJDUMP} -p ${IMAGE} failed")
+endif()
+
+set(problems "")
+string(REGEX MATCHALL "DLL Name: [^\n]+" names "${headers}")
+set(imports "")
+foreach(line IN LISTS names)
+  string(REGEX REPLACE "DLL Name: *" "" dll "${line}")
+  string(STRIP "${dll}" dll)
+  list(APPEND imports ${dll})
+  string(TOLOWER "${dll}" lower)
+  string(REGEX REPLACE "\\.dll$" "" base "${lower}")
+  if(NOT base IN_LIST allowed)
+    list(APPEND problems "imports ${dll}, which is not one of the allowed system DLLs")
+  endif()
+endforeach()
+message(STATUS "${IMAGE} imports: ${imports}")
+if(NOT imports)
+  list(APPEND problems "no imports found (is it a PE image?)")
+endif()
+
+if(NOT headers MATCHES "Subsystem[ \t]+0*2[ \t]+\\(Windows GUI\\)")
+  list(APPEND problems "its subsystem is not Windows GUI")
+endif()
+
+file(SIZE ${IMAGE} size)
+message(STATUS "${IMAGE} size: ${size} bytes")
+if(MAX_SIZE AND size GREATER MAX_SIZE)
+  list(APPEND problems "it is ${size} bytes, more than ${MAX_SIZE}")
+endif()
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "${IMAGE}:\n  ${text}")
+endif()

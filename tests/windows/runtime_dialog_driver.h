@@ -1,0 +1,56 @@
+#pragma once
+// Drives the real dialog 201 the way a user would: it is shown modally on
+// the test thread while a second thread finds it, reads its controls and
+// presses its buttons.
+#include <windows.h>
+
+#include <string>
+#include <thread>
+
+#include "runtime/runtime_not_found_dialog.h"
+#include "window_test_support.h"
+
+namespace window_test {
+
+constexpr wchar_t kRuntimeDialogCaption[] = L"JRE nicht gefunden";
+
+struct DialogRun {
+    INT_PTR result = 0;
+    bool seen = false;         // the driver found the dialog
+    bool closedByTest = true;  // false when the driver had to close it itself
+};
+
+inline bool isRuntimeDialog(HWND window) { return windowText(window) == kRuntimeDialogCaption; }
+
+// Shows the dialog on this thread; `script` runs on a second thread with the
+// dialog's window once it is visible. A script that leaves the dialog open
+// fails the run instead of hanging it.
+template <typename Script>
+DialogRun runDialog(RuntimeNotFoundDialog& dialog, HWND owner, Script script) {
+    DialogRun run;
+    DWORD thread = GetCurrentThreadId();
+    std::thread driver([&] {
+        HWND window = waitForDialog(thread, isRuntimeDialog);
+        if (window == nullptr) return;
+        run.seen = true;
+        script(window);
+        if (!waitUntilGone(window)) {
+            run.closedByTest = false;
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+    });
+    run.result = dialog.show(owner);
+    driver.join();
+    return run;
+}
+
+// As the button's click would: WM_COMMAND from the button, handled before
+// this returns.
+inline void press(HWND dialog, int id) {
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+inline bool okEnabled(HWND dialog) { return IsWindowEnabled(GetDlgItem(dialog, IDOK)) != FALSE; }
+inline std::wstring shownFolder(HWND dialog) { return windowText(GetDlgItem(dialog, 201)); }
+
+}  // namespace window_test
