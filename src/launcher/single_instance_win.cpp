@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr DWORD kHandOverLockWaitMillis = 30000;
+constexpr DWORD kHandOverLockWaitMillis = 60000;
 
 struct ListenerRecord {
     Launcher* launcher;

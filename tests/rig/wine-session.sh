@@ -5,7 +5,8 @@
 #   wine-session.sh run STATE_DIR CMD...   runs CMD with the session's environment
 #   wine-session.sh stop STATE_DIR         ends wineserver and Xvfb, deletes the prefix
 #
-# STATE_DIR/env is shell text: WINEPREFIX, DISPLAY, XVFB_PID, WINESERVER_PID.
+# STATE_DIR/env is shell text: WINEPREFIX (single-quoted), DISPLAY, XVFB_PID,
+# WINESERVER_PID.
 set -euo pipefail
 
 WINE64=/usr/lib/wine/wine64
@@ -13,6 +14,9 @@ here=$(dirname "$(realpath "$0")")
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 die() { echo "wine-session: $*" >&2; exit 1; }
+
+# Single-quoted shell text (the env file is read by programs too, not only by bash).
+quoted() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
 
 # A pid is ours only while it still runs the program we started under it.
 pid_runs() { [ -n "${1:-}" ] && grep -qs "$2" "/proc/$1/cmdline"; }
@@ -25,6 +29,14 @@ wineserver_pid() {
     [ "$(basename "$(readlink "/proc/$pid/cwd")")" = "$dir" ] && { echo "$pid"; return; }
   done
   return 0
+}
+
+desktop_runs() {
+  local pid
+  for pid in $(pgrep -f 'explorer.exe /desktop'); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" && return 0
+  done
+  return 1
 }
 
 start() {
@@ -55,13 +67,21 @@ start() {
   wineserver -w
   # A persistent server keeps the prefix's services warm between test programs.
   wineserver -p </dev/null >>"$log" 2>&1
+  # Wine's desktop process starts with the first program that needs it and
+  # ends when the last one is gone; started by a test, it would hold that
+  # test's output open, so ctest would wait for it. It starts here (with the
+  # console programs below), and a program that lasts as long as the session
+  # keeps it until wineserver -k.
+  "$WINE64" ping -n 2000000000 127.0.0.1 </dev/null >>"$log" 2>&1 &
   "$WINE64" reg import "Z:$(realpath "$here/prefix-settings.reg" | tr / '\\')" \
     </dev/null >>"$log" 2>&1 || die "64-bit programs do not run (see $log)"
   "$WINE64" 'C:\windows\syswow64\cmd.exe' /c exit </dev/null >>"$log" 2>&1 ||
     die "32-bit programs do not run in the prefix (see $log)"
 
+  desktop_runs "$WINEPREFIX" || echo "wine-session: warning: no desktop process yet" >&2
+
   cat >"$state/env" <<EOF
-WINEPREFIX=$(printf %q "$WINEPREFIX")
+WINEPREFIX=$(quoted "$WINEPREFIX")
 DISPLAY=$DISPLAY
 XVFB_PID=$(cat "$state/xvfb.pid")
 WINESERVER_PID=$(wineserver_pid "$WINEPREFIX")

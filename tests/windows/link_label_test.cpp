@@ -134,8 +134,12 @@ TEST_F(LinkLabelTest, ColoursComeFromTheUsersSettingsWhenWellFormed) {
         SCOPED_TRACE(testing::Message() << "link " << (c.link ? c.link : L"(none)") << " type " << c.type);
         linkValue_.remove();
         visitedValue_.remove();
-        if (c.link != nullptr) ASSERT_TRUE(linkValue_.setText(c.link, c.type));
-        if (c.visited != nullptr) ASSERT_TRUE(visitedValue_.setText(c.visited, c.type));
+        if (c.link != nullptr) {
+            ASSERT_TRUE(linkValue_.setText(c.link, c.type));
+        }
+        if (c.visited != nullptr) {
+            ASSERT_TRUE(visitedValue_.setText(c.visited, c.type));
+        }
 
         HWND control = CreateWindowExW(0, L"STATIC", kAddress, WS_CHILD | WS_VISIBLE, 10, 50, 400, 30, parent_,
                                        nullptr, GetModuleHandleW(nullptr), nullptr);

@@ -215,7 +215,6 @@ TEST_F(RuntimeNotFoundDialogTest, CancelEscapeAndTheCloseBoxAllCancel) {
         {"SC_CLOSE", [](HWND w) { PostMessageW(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     };
     for (const Way& way : ways) {
-        SCOPED_TRACE(way.name);
         pickerAnswers = {client_};
         pickerCalls = 0;
         RuntimeNotFoundDialog dialog(kMessage, 0);
@@ -227,10 +226,10 @@ TEST_F(RuntimeNotFoundDialogTest, CancelEscapeAndTheCloseBoxAllCancel) {
             ok = okEnabled(w);
             way.close(w);
         });
-        ASSERT_TRUE(run.seen);
-        EXPECT_TRUE(ok);
-        EXPECT_TRUE(run.closedByTest);
-        EXPECT_EQ(run.result, IDCANCEL);
+        ASSERT_TRUE(run.seen) << way.name;
+        EXPECT_TRUE(ok) << way.name;
+        EXPECT_TRUE(run.closedByTest) << way.name;
+        EXPECT_EQ(run.result, IDCANCEL) << way.name;
     }
 }
 

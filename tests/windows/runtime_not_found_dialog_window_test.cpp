@@ -56,7 +56,6 @@ TEST(RuntimeNotFoundDialogWindow, CentresOverAVisibleOwnerElseOverTheWorkArea) {
         {"owner beyond the bottom-right corner", 1100, 900, 600, 400, SW_SHOWNORMAL, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
         HWND owner = c.width > 0 ? createOwner(c.x, c.y, c.width, c.height, c.show) : nullptr;
         RECT ownerRect = {};
         if (owner != nullptr) GetWindowRect(owner, &ownerRect);
@@ -70,22 +69,22 @@ TEST(RuntimeNotFoundDialogWindow, CentresOverAVisibleOwnerElseOverTheWorkArea) {
             press(w, IDCANCEL);
         });
         if (owner != nullptr) DestroyWindow(owner);
-        ASSERT_TRUE(run.seen);
-        EXPECT_EQ(ownerSeen, owner);
-        EXPECT_GE(placed.left, area.left);
-        EXPECT_GE(placed.top, area.top);
-        EXPECT_LE(placed.right, area.right);
-        EXPECT_LE(placed.bottom, area.bottom);
+        ASSERT_TRUE(run.seen) << c.name;
+        EXPECT_EQ(ownerSeen, owner) << c.name;
+        EXPECT_GE(placed.left, area.left) << c.name;
+        EXPECT_GE(placed.top, area.top) << c.name;
+        EXPECT_LE(placed.right, area.right) << c.name;
+        EXPECT_LE(placed.bottom, area.bottom) << c.name;
         RECT over = c.overOwner ? ownerRect : area;
         bool fitsOver = over.left >= area.left && over.top >= area.top && over.right <= area.right &&
                         over.bottom <= area.bottom;
         if (fitsOver) {
-            EXPECT_NEAR(centreX(placed), centreX(over), 1);
-            EXPECT_NEAR(centreY(placed), centreY(over), 1);
+            EXPECT_NEAR(centreX(placed), centreX(over), 1) << c.name;
+            EXPECT_NEAR(centreY(placed), centreY(over), 1) << c.name;
         } else {
             // Pushed into the corner of the work area nearest to the owner.
-            EXPECT_EQ(placed.right, area.right);
-            EXPECT_EQ(placed.bottom, area.bottom);
+            EXPECT_EQ(placed.right, area.right) << c.name;
+            EXPECT_EQ(placed.bottom, area.bottom) << c.name;
         }
     }
 }
@@ -134,8 +133,8 @@ TEST(RuntimeNotFoundDialogWindow, BrowsesWithTheShellsFolderBrowser) {
         auto isBrowser = [&](HWND candidate) { return candidate != w && hasChildWithText(candidate, title); };
 
         PostMessageW(w, WM_COMMAND, MAKEWPARAM(202, BN_CLICKED), 0);
-        browser = waitForDialog(thread, isBrowser);
-        if (browser == nullptr) return press(w, IDCANCEL);
+        browser = waitForDialog(thread, isBrowser, 60000);
+        if (browser == nullptr) return;
         browserOwner = GetWindow(browser, GW_OWNER);
         for (HWND child : children(browser))
             if (className(child) == L"Button" && IsWindowVisible(child)) ++visibleButtons;
@@ -147,8 +146,8 @@ TEST(RuntimeNotFoundDialogWindow, BrowsesWithTheShellsFolderBrowser) {
         // OK in the browser takes the folder it starts on (no runtime
         // there), and it arrives as the browser gives it.
         PostMessageW(w, WM_COMMAND, MAKEWPARAM(202, BN_CLICKED), 0);
-        HWND second = waitForDialog(thread, isBrowser);
-        if (second == nullptr) return press(w, IDCANCEL);
+        HWND second = waitForDialog(thread, isBrowser, 60000);
+        if (second == nullptr) return;
         PostMessageW(second, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         waitUntilGone(second);
         shownAfterPick = shownFolder(w);
@@ -156,6 +155,7 @@ TEST(RuntimeNotFoundDialogWindow, BrowsesWithTheShellsFolderBrowser) {
         press(w, IDCANCEL);
     });
     ASSERT_TRUE(run.seen);
+    EXPECT_TRUE(run.closedByTest);
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browserOwner, window);
     EXPECT_EQ(visibleButtons, 2) << "OK and Cancel only";

@@ -116,7 +116,8 @@ LaunchResult parseProbeOutput(const std::string& output) {
 
 std::string commandLineFor(const AppFolder& app, const std::vector<std::string>& arguments) {
     std::string line = "\"" + windowsPath(app.exePath()) + "\"";
-    for (const std::string& argument : arguments) line += " " + (needsQuotes(argument) ? "\"" + argument + "\"" : argument);
+    for (const std::string& argument : arguments)
+        line += " " + (needsQuotes(argument) ? "\"" + argument + "\"" : argument);
     return line;
 }
 

@@ -64,8 +64,10 @@ struct LaunchResult {
 };
 
 struct LaunchOptions {
-    // Time the probe allows the launcher (and what it starts) before killing it.
-    std::chrono::milliseconds timeout{30000};
+    // Time the probe allows the launcher (and what it starts) before killing
+    // it. Only a hang reaches it; a run takes 2-4 s, but much longer on a busy
+    // machine (32-bit programs run through qemu).
+    std::chrono::milliseconds timeout{60000};
     // Working directory; empty means the application's folder.
     std::string workingDirectory;
     // The command line as it stands, replacing the one built from the exe

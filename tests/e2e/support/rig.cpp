@@ -53,29 +53,46 @@ ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::mill
         return result;
     }
 
+    // Read until the program has ended, not until the end of the output: a
+    // process it started may hold the pipe open for longer.
+    fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
     auto deadline = std::chrono::steady_clock::now() + timeout;
     char buffer[4096];
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
+    int status = 0;
+    bool ended = false;
+    while (!ended) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (!ended && std::chrono::steady_clock::now() >= deadline) {
             result.timedOut = true;
             kill(child, SIGKILL);
-            break;
+            waitpid(child, &status, 0);
+            ended = true;
         }
         pollfd watch{pipeFds[0], POLLIN, 0};
-        int ready = poll(&watch, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) continue;
-        ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-        if (n <= 0) break;  // end of output: the program has ended or closed it
-        result.output.append(buffer, static_cast<size_t>(n));
+        poll(&watch, 1, ended ? 0 : 50);
+        ssize_t n;
+        while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+            result.output.append(buffer, static_cast<size_t>(n));
     }
     close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
     if (!result.timedOut) result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
+
+namespace {
+// The session file's values are plain or single-quoted shell words.
+std::string shellWord(const std::string& text) {
+    if (text.empty() || text[0] != '\'') return text;
+    std::string value;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\'') quoted = !quoted;
+        else if (!quoted && text[i] == '\\' && i + 1 < text.size()) value += text[++i];
+        else value += text[i];
+    }
+    return value;
+}
+}  // namespace
 
 void adoptWineSession() {
     const char* state = std::getenv("LAUNCHER_RIG_STATE");
@@ -86,7 +103,8 @@ void adoptWineSession() {
         size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
         std::string name = line.substr(0, equals);
-        if (name == "DISPLAY" || name == "WINEPREFIX") setenv(name.c_str(), line.substr(equals + 1).c_str(), 1);
+        if (name == "DISPLAY" || name == "WINEPREFIX")
+            setenv(name.c_str(), shellWord(line.substr(equals + 1)).c_str(), 1);
     }
     setenv("WINEDEBUG", "-all", 0);
 }

@@ -29,7 +29,7 @@ struct RunRequest {
     std::wstring workingDirectory;
     std::vector<std::wstring> answers;
     std::vector<std::wstring> environment;  // NAME=VALUE, set for the started program
-    DWORD timeoutMs = 30000;
+    DWORD timeoutMs = 60000;
     DWORD settleMs = 100;
 };
 
@@ -53,7 +53,10 @@ void answerNewWindows(const ProcessTree& tree, const RunRequest& request, std::s
         if (!seen.insert(window).second) continue;
         // Let the window finish its own set-up before its texts are read.
         Sleep(request.settleMs);
-        if (!IsWindow(window) || !IsWindowVisible(window)) continue;
+        if (!IsWindowVisible(window)) {
+            seen.erase(window);  // hidden again at once: report it when it shows
+            continue;
+        }
         DWORD pid = 0;
         GetWindowThreadProcessId(window, &pid);
         emitLine(describeWindow(window, pid));

@@ -6,7 +6,8 @@
 
 namespace {
 
-const UINT kMessageTimeoutMs = 2000;
+// A 32-bit program under qemu on a busy machine can take seconds to answer.
+const UINT kMessageTimeoutMs = 10000;
 
 struct WindowSearch {
     const std::vector<DWORD>* processIds;

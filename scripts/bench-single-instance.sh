@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# How quickly a second start reaches the running program, under Wine (x64):
+# the time from starting a second instance to its secondaryMain being called
+# and to the second process's end, against a plain launch of a minimal
+# Windows program. The program is the stand-in runtime's (int secondaryMain),
+# so the figures are the launcher's and Wine's own cost, not a JVM's.
+#
+#   scripts/bench-single-instance.sh [RUNS]      (default 20)
+#
+# Needs the x64 preset built (launcher.exe and the stand-in runtime). Uses
+# WINEPREFIX when set, else a fresh prefix of its own; starts its own Xvfb.
+# Times are wall-clock milliseconds from the moment Linux starts wine64; the
+# secondaryMain moment is seen by polling the stand-in's record (about 3 ms
+# resolution). Not a test: it prints figures and fails only when a start
+# gets a wrong answer.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+runs="${1:-20}"
+[[ "$runs" =~ ^[0-9]+$ ]] && [ "$runs" -ge 1 ] && [ "$runs" -le 250 ] ||
+  { echo "usage: $0 [RUNS] (1 to 250)" >&2; exit 2; }
+
+build="$root/build/x64"
+[ -f "$build/launcher.exe" ] && [ -d "$build/standin-runtime" ] ||
+  { echo "build the x64 preset first (cmake --preset x64 && cmake --build --preset x64)" >&2; exit 1; }
+wine64=/usr/lib/wine/wine64
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+work="$(mktemp -d /tmp/bench-single-instance-XXXXXX)"
+xvfb_pid="" first_pid="" own_prefix=""
+cleanup() {
+  [ -n "$first_pid" ] && { touch "$work/app/release"; wait "$first_pid" 2>/dev/null || true; }
+  [ -n "$own_prefix" ] && { wineserver -k 2>/dev/null || true; }
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do grep -qs '^[0-9]' "$work/display" && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+if [ -z "${WINEPREFIX:-}" ]; then
+  export WINEPREFIX="$work/prefix" WINEARCH=win64
+  own_prefix=yes
+  echo "creating a Wine prefix..." >&2
+  "$wine64" wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+median() { sort -n | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2; printf "%7.1f ms  (min %d, max %d)", m, v[1], v[NR]}'; }
+
+# The minimal Windows program: a GUI program that returns at once.
+cat >"$work/minimal.c" <<'EOF'
+#include <windows.h>
+int WINAPI WinMain(HINSTANCE i, HINSTANCE p, LPSTR c, int s) { return 0; }
+EOF
+x86_64-w64-mingw32-gcc -Os -s -mwindows "$work/minimal.c" -o "$work/minimal.exe"
+# For comparison: the same with the system DLLs the launcher imports and the
+# one window-system call every launcher start makes (under Wine that call
+# starts the desktop process when none runs).
+cat >"$work/with_dlls.c" <<'EOF'
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+#include <shlwapi.h>
+int WINAPI WinMain(HINSTANCE i, HINSTANCE p, LPSTR c, int s) {
+    DefWindowProcW(0, 0, 0, 0);
+    if (c[0] == '!') {  /* never: only links the imports in */
+        InitCommonControls(); CoInitialize(0); PathIsUNCW(L""); GetStockObject(0); RegCloseKey(0);
+        SHGetFileInfoW(L"", 0, 0, 0, 0);
+    }
+    return 0;
+}
+EOF
+x86_64-w64-mingw32-gcc -Os -s -mwindows "$work/with_dlls.c" -o "$work/with_dlls.exe" \
+  -lcomctl32 -lole32 -lshlwapi -lshell32 -lgdi32 -ladvapi32 -luser32
+
+app="$work/app"
+mkdir -p "$app"
+cp "$build/launcher.exe" "$app/app.exe"
+cp -r "$build/standin-runtime" "$app/jre"
+winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
+printf '[Java Runtime Environment]\r\nMain Class=com.example.App\r\n[Application]\r\nSingle Instance=yes\r\n[Class Path]\r\nClass Path=%s\r\n' \
+  "$(winpath "$app/app.jar")" >"$app/app.ini"
+printf '[Standin]\r\nSecondaryMain=int\r\nSecondaryMainAnswersArgument=yes\r\nMainWaitsForFile=%s\r\n' \
+  "$(winpath "$app/release" | sed 's/\\/\\\\/g')" >"$app/standin.ini"
+record="$app/standin-record.txt"
+
+# Warm Wine up, then start the first instance and wait until main runs.
+"$wine64" "$work/minimal.exe"
+"$wine64" "$app/app.exe" first &
+first_pid=$!
+for _ in $(seq 600); do grep -qs "com/example/App.main(" "$record" && break; sleep 0.1; done
+grep -qs "com/example/App.main(" "$record" || { echo "the first instance did not reach main" >&2; exit 1; }
+
+: >"$work/plain"; : >"$work/dlls"; : >"$work/called"; : >"$work/ended"
+"$wine64" "$work/with_dlls.exe"
+for i in $(seq "$runs"); do
+  start=$(now_ms)
+  "$wine64" "$work/minimal.exe"
+  echo $(( $(now_ms) - start )) >>"$work/plain"
+  start=$(now_ms)
+  "$wine64" "$work/with_dlls.exe"
+  echo $(( $(now_ms) - start )) >>"$work/dlls"
+done
+
+failures=0
+for i in $(seq "$runs"); do
+  start=$(now_ms)
+  "$wine64" "$app/app.exe" "$i" "bench-$i" &
+  second=$!
+  until [[ "$(<"$record")" == *"arg[1]=bench-$i"* ]]; do
+    kill -0 "$second" 2>/dev/null || break
+    sleep 0.002
+  done
+  echo $(( $(now_ms) - start )) >>"$work/called"
+  status=0
+  wait "$second" || status=$?
+  echo $(( $(now_ms) - start )) >>"$work/ended"
+  [ "$status" -eq "$i" ] || { echo "start $i ended with $status, not its answer $i" >&2; failures=$((failures + 1)); }
+done
+
+echo "single instance under Wine (x64), $runs runs each, median:"
+echo "  plain launch of a minimal Windows program:   $(median <"$work/plain")"
+echo "  the same with the launcher's system DLLs:    $(median <"$work/dlls")"
+echo "  second start until secondaryMain is called:  $(median <"$work/called")"
+echo "  second start until the second process ends: $(median <"$work/ended")"
+[ "$failures" -eq 0 ]
