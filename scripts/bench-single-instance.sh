@@ -23,40 +23,11 @@ runs="${1:-20}"
 build="$root/build/x64"
 [ -f "$build/launcher.exe" ] && [ -d "$build/standin-runtime" ] ||
   { echo "build the x64 preset first (cmake --preset x64 && cmake --build --preset x64)" >&2; exit 1; }
-wine64=/usr/lib/wine/wine64
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+first_pid=""
+release_first() { [ -n "$first_pid" ] && { touch "$work/app/release"; wait "$first_pid" 2>/dev/null || true; }; }
+bench_cleanup=release_first
+source "$root/scripts/lib/wine-bench.sh"
 
-work="$(mktemp -d /tmp/bench-single-instance-XXXXXX)"
-xvfb_pid="" first_pid="" own_prefix=""
-cleanup() {
-  [ -n "$first_pid" ] && { touch "$work/app/release"; wait "$first_pid" 2>/dev/null || true; }
-  [ -n "$own_prefix" ] && { wineserver -k 2>/dev/null || true; }
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" </dev/null >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do grep -qs '^[0-9]' "$work/display" && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-if [ -z "${WINEPREFIX:-}" ]; then
-  export WINEPREFIX="$work/prefix" WINEARCH=win64
-  own_prefix=yes
-  echo "creating a Wine prefix..." >&2
-  "$wine64" wineboot -i >/dev/null 2>&1
-  wineserver -w
-fi
-
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-median() { sort -n | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2; printf "%7.1f ms  (min %d, max %d)", m, v[1], v[NR]}'; }
-
-# The minimal Windows program: a GUI program that returns at once.
-cat >"$work/minimal.c" <<'EOF'
-#include <windows.h>
-int WINAPI WinMain(HINSTANCE i, HINSTANCE p, LPSTR c, int s) { return 0; }
-EOF
-x86_64-w64-mingw32-gcc -Os -s -mwindows "$work/minimal.c" -o "$work/minimal.exe"
 # For comparison: the same with the system DLLs the launcher imports and the
 # one window-system call every launcher start makes (under Wine that call
 # starts the desktop process when none runs).
@@ -81,7 +52,6 @@ app="$work/app"
 mkdir -p "$app"
 cp "$build/launcher.exe" "$app/app.exe"
 cp -r "$build/standin-runtime" "$app/jre"
-winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 printf '[Java Runtime Environment]\r\nMain Class=com.example.App\r\n[Application]\r\nSingle Instance=yes\r\n[Class Path]\r\nClass Path=%s\r\n' \
   "$(winpath "$app/app.jar")" >"$app/app.ini"
 printf '[Standin]\r\nSecondaryMain=int\r\nSecondaryMainAnswersArgument=yes\r\nMainWaitsForFile=%s\r\n' \

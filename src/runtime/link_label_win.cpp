@@ -3,12 +3,38 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "platform/system_entry_point_win.h"
 #include "runtime/anchor_color.h"
 #include "runtime/registry_text.h"
 
 namespace {
 const wchar_t kColorsKey[] = L"Software\\Microsoft\\Internet Explorer\\Settings";
 constexpr UINT_PTR kSubclassId = 1;
+
+// The common controls are bound when the first link is made: most starts
+// never show one.
+struct CommonControls {
+    decltype(&SetWindowSubclass) setSubclass;
+    decltype(&RemoveWindowSubclass) removeSubclass;
+    decltype(&DefSubclassProc) defaultProcedure;
+    decltype(&InitCommonControlsEx) initialise;
+};
+CommonControls commonControls;
+
+bool bindCommonControls() {
+    if (commonControls.defaultProcedure != nullptr) return true;
+    const wchar_t* library = L"comctl32.dll";
+    commonControls.setSubclass = systemFunction<decltype(&SetWindowSubclass)>(library, "SetWindowSubclass");
+    commonControls.removeSubclass = systemFunction<decltype(&RemoveWindowSubclass)>(library, "RemoveWindowSubclass");
+    commonControls.initialise = systemFunction<decltype(&InitCommonControlsEx)>(library, "InitCommonControlsEx");
+    // Stored last: once it is set, the others are too.
+    decltype(&DefSubclassProc) defaultProcedure = systemFunction<decltype(&DefSubclassProc)>(library, "DefSubclassProc");
+    if (commonControls.setSubclass == nullptr || commonControls.removeSubclass == nullptr ||
+        commonControls.initialise == nullptr)
+        return false;
+    commonControls.defaultProcedure = defaultProcedure;
+    return defaultProcedure != nullptr;
+}
 
 std::wstring windowText(HWND window) {
     int length = GetWindowTextLengthW(window);
@@ -38,8 +64,8 @@ LinkLabel::LinkLabel() : openAddress(openAddressInShell) {}
 LinkLabel::~LinkLabel() { detach(); }
 
 bool LinkLabel::attach(HWND control) {
-    if (control == nullptr || control_ != nullptr) return false;
-    if (!SetWindowSubclass(control, subclassProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
+    if (control == nullptr || control_ != nullptr || !bindCommonControls()) return false;
+    if (!commonControls.setSubclass(control, subclassProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
         return false;
     control_ = control;
 
@@ -50,7 +76,7 @@ bool LinkLabel::attach(HWND control) {
     std::wstring address = windowText(control);
     HWND parent = GetParent(control);
     INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_BAR_CLASSES};
-    InitCommonControlsEx(&classes);
+    commonControls.initialise(&classes);
     tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr,
                                GetModuleHandleW(nullptr), nullptr);
@@ -109,7 +135,7 @@ void LinkLabel::fitToText() {
 
 void LinkLabel::detach() {
     if (control_ == nullptr) return;
-    RemoveWindowSubclass(control_, subclassProcedure, kSubclassId);
+    commonControls.removeSubclass(control_, subclassProcedure, kSubclassId);
     if (tooltip_ != nullptr) DestroyWindow(tooltip_);
     tooltip_ = nullptr;
     control_ = nullptr;
@@ -123,11 +149,11 @@ LRESULT CALLBACK LinkLabel::subclassProcedure(HWND control, UINT message, WPARAM
     if (message == WM_NCDESTROY) {
         // The font and the tooltip go with the control.
         link->detach();
-        return DefSubclassProc(control, message, wParam, lParam);
+        return commonControls.defaultProcedure(control, message, wParam, lParam);
     }
     bool handled = false;
     LRESULT result = link->handle(message, wParam, lParam, handled);
-    return handled ? result : DefSubclassProc(control, message, wParam, lParam);
+    return handled ? result : commonControls.defaultProcedure(control, message, wParam, lParam);
 }
 
 LRESULT LinkLabel::handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
@@ -214,6 +240,8 @@ void LinkLabel::click() {
 }
 
 bool openAddressInShell(HWND owner, const std::wstring& address) {
-    HINSTANCE result = ShellExecuteW(owner, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    auto shellExecute = systemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+    if (shellExecute == nullptr) return false;
+    HINSTANCE result = shellExecute(owner, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }

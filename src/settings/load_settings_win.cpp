@@ -9,12 +9,6 @@ namespace {
 const wchar_t kProductInformation[] = L"Product Information";
 const wchar_t kRuntimeSection[] = L"Java Runtime Environment";
 const wchar_t kApplication[] = L"Application";
-
-std::wstring read(SettingsSource& source, const wchar_t* section, const wchar_t* key) {
-    std::wstring value;
-    source.getValue(section, key, value);
-    return value;
-}
 }  // namespace
 
 bool Launcher::loadSettings() {
@@ -23,9 +17,9 @@ bool Launcher::loadSettings() {
 
     {
         FileSettingsSource file(settingsPath);
-        productCode = read(file, kProductInformation, L"Product Code");
-        upgradeCode = read(file, kProductInformation, L"Upgrade Code");
-        productName = read(file, kProductInformation, L"Product Name");
+        productCode = settingValue(file, kProductInformation, L"Product Code");
+        upgradeCode = settingValue(file, kProductInformation, L"Upgrade Code");
+        productName = settingValue(file, kProductInformation, L"Product Name");
     }
 
     LayeredSettingsSource settings(settingsPath, embeddedSettingsText());
@@ -33,19 +27,19 @@ bool Launcher::loadSettings() {
     // file side, whose getValue is the layered one.
     FileSettingsSource& layered = settings;
 
-    std::wstring minimum = read(layered, kRuntimeSection, L"Minimum Version");
+    std::wstring minimum = settingValue(layered, kRuntimeSection, L"Minimum Version");
     if (minimum == L"any") minimumVersion = JavaVersion::all(JavaVersion::kNoLowerLimit);
     else minimumVersion.parse(minimum, JavaVersion::kNoLowerLimit);
-    std::wstring maximum = read(layered, kRuntimeSection, L"Maximum Version");
+    std::wstring maximum = settingValue(layered, kRuntimeSection, L"Maximum Version");
     if (maximum == L"any") maximumVersion = JavaVersion::all(JavaVersion::kNoUpperLimit);
     else maximumVersion.parse(maximum, JavaVersion::kNoUpperLimit);
 
-    if (read(layered, kApplication, L"Application Type") == L"service") isService = true;
+    if (settingValue(layered, kApplication, L"Application Type") == L"service") isService = true;
 
-    splitBySeparator(read(layered, kRuntimeSection, L"Preferred versions"), L";", preferredVersions);
+    splitBySeparator(settingValue(layered, kRuntimeSection, L"Preferred versions"), L";", preferredVersions);
 
     if (isService) {
-        jrePath = read(layered, kRuntimeSection, L"JRE Path");
+        jrePath = settingValue(layered, kRuntimeSection, L"JRE Path");
     } else {
         std::wstring module;
         std::wstring userFile;
@@ -54,20 +48,20 @@ bool Launcher::loadSettings() {
         if (!userFile.empty() && finder.findFile(userFile)) {
             // Once the per-user file exists it alone decides, even when empty.
             FileSettingsSource user(userFile);
-            jrePath = read(user, kRuntimeSection, L"JRE Path");
+            jrePath = settingValue(user, kRuntimeSection, L"JRE Path");
         } else {
-            jrePath = read(layered, kRuntimeSection, L"JRE Path");
+            jrePath = settingValue(layered, kRuntimeSection, L"JRE Path");
         }
     }
 
-    jvmType = jvmTypeOf(read(layered, kRuntimeSection, L"JVM Type"));
+    jvmType = jvmTypeOf(settingValue(layered, kRuntimeSection, L"JVM Type"));
 
-    RuntimeKinds kinds = runtimeKindsOf(read(layered, kRuntimeSection, L"JVM Source"), favorMode);
+    RuntimeKinds kinds = runtimeKindsOf(settingValue(layered, kRuntimeSection, L"JVM Source"), favorMode);
     jdkPreferred = kinds.jdkPreferred;
     jrePreferred = kinds.jrePreferred;
     favorMode = kinds.favorMode;
 
-    ProviderFlags providers = providerFlagsOf(read(layered, kRuntimeSection, L"VM Provider"));
+    ProviderFlags providers = providerFlagsOf(settingValue(layered, kRuntimeSection, L"VM Provider"));
     sunAllowed = providers.sunAllowed;
     sunPreferred = providers.sunPreferred;
     jrockitAllowed = providers.jrockitAllowed;
@@ -75,18 +69,18 @@ bool Launcher::loadSettings() {
     ibmAllowed = providers.ibmAllowed;
     ibmPreferred = providers.ibmPreferred;
 
-    std::wstring main = read(layered, kRuntimeSection, L"Main Class");
+    std::wstring main = settingValue(layered, kRuntimeSection, L"Main Class");
     if (main.empty()) {
         showError(messageOwner, kMainClassMissing);
         return false;
     }
     mainClass = jniClassName(main);
 
-    failureCheck = isYesWord(read(layered, kApplication, L"Failure Check"));
-    overrideWorkingDir = isYesWord(read(layered, kApplication, L"Override WorkingDir"));
-    systemPath = read(layered, kRuntimeSection, L"System Path");
-    libraryPath = read(layered, kRuntimeSection, L"Library Path");
-    pairProduct = read(layered, kApplication, L"Pair Product");
-    pairReturnCode = isYesWord(read(layered, kApplication, L"Pair Return Code"));
+    failureCheck = isYesWord(settingValue(layered, kApplication, L"Failure Check"));
+    overrideWorkingDir = isYesWord(settingValue(layered, kApplication, L"Override WorkingDir"));
+    systemPath = settingValue(layered, kRuntimeSection, L"System Path");
+    libraryPath = settingValue(layered, kRuntimeSection, L"Library Path");
+    pairProduct = settingValue(layered, kApplication, L"Pair Product");
+    pairReturnCode = isYesWord(settingValue(layered, kApplication, L"Pair Return Code"));
     return true;
 }

@@ -15,3 +15,10 @@ public:
     virtual void setValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) = 0;
     virtual void deleteStore() = 0;
 };
+
+// A value as a result: the empty text when the key is absent.
+inline std::wstring settingValue(SettingsSource& source, const wchar_t* section, const wchar_t* key) {
+    std::wstring value;
+    source.getValue(section, key, value);
+    return value;
+}

@@ -16,12 +16,6 @@ const wchar_t kApplication[] = L"Application";
 const wchar_t kRuntimeSection[] = L"Java Runtime Environment";
 const wchar_t kClassPathOption[] = L"-Djava.class.path=";
 
-std::wstring read(SettingsSource& source, const wchar_t* section, const wchar_t* key) {
-    std::wstring value;
-    source.getValue(section, key, value);
-    return value;
-}
-
 }  // namespace
 
 bool Launcher::assembleVmOptions() {
@@ -32,7 +26,7 @@ bool Launcher::assembleVmOptions() {
     FileSettingsSource& layered = settings;
 
     std::vector<std::wstring> entries;
-    splitBySeparator(read(layered, L"Class Path", L"Class Path"), L";", entries);
+    splitBySeparator(settingValue(layered, L"Class Path", L"Class Path"), L";", entries);
     std::wstring classPath;
     for (std::wstring& entry : entries) {
         expandEnvironment(entry);
@@ -45,7 +39,7 @@ bool Launcher::assembleVmOptions() {
         }
     }
     std::wstring module;
-    if (isYesWord(read(layered, kApplication, L"Embedded Jar")) && modulePath(module)) {
+    if (isYesWord(settingValue(layered, kApplication, L"Embedded Jar")) && modulePath(module)) {
         classPath.insert(0, module + L';');
     }
     if (classPath.empty()) {
@@ -56,7 +50,7 @@ bool Launcher::assembleVmOptions() {
     std::vector<std::wstring> working;
     working.push_back(kClassPathOption + classPath);
     std::vector<std::wstring> tokens;
-    splitVmParameters(read(layered, kRuntimeSection, L"Virtual Machine Parameters"), tokens);
+    splitVmParameters(settingValue(layered, kRuntimeSection, L"Virtual Machine Parameters"), tokens);
     for (std::wstring& token : tokens) addVmParameter(token, working, threadStackSize, currentMemoryFigures);
 
     // Expanded only now, so a "%" that a memory rule consumed never reaches it.
@@ -67,14 +61,14 @@ bool Launcher::assembleVmOptions() {
         else vmOptions.add(toThreadCodePage(working[i]));
     }
 
-    outputFile = read(layered, kApplication, L"Output File");
+    outputFile = settingValue(layered, kApplication, L"Output File");
     if (!outputFile.empty()) expandEnvironment(outputFile);
-    if (read(layered, kApplication, L"Output Append") == L"yes") outputAppend = true;
-    errorFile = read(layered, kApplication, L"Error File");
+    if (settingValue(layered, kApplication, L"Output Append") == L"yes") outputAppend = true;
+    errorFile = settingValue(layered, kApplication, L"Error File");
     if (!errorFile.empty()) expandEnvironment(errorFile);
-    if (read(layered, kApplication, L"Error Append") == L"yes") errorAppend = true;
+    if (settingValue(layered, kApplication, L"Error Append") == L"yes") errorAppend = true;
 
-    cmd = read(layered, kApplication, L"Cmd");
+    cmd = settingValue(layered, kApplication, L"Cmd");
     if (!cmd.empty()) {
         expandEnvironment(cmd);
         std::vector<std::wstring> pieces;

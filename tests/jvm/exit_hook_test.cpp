@@ -40,15 +40,12 @@ struct ProgramRun {
 void runProgram(const ProgramRun& run) {
     setVmEventListenerAccessor(&printingListener);
     onVmThread([&] {
-        VmOptionList options = fixtureOptions();
         RecordingServices services;
         services.answerStop = run.answerStop;
-        VmCreation creation;
-        creation.createJavaVm = jvmLibrary().createJavaVm;
-        creation.options = &options;
-        JavaVM* vm = nullptr;
-        JNIEnv* env = nullptr;
-        if (!createVm(creation, &vm, &env, services)) return;
+        StartedVm started = startVm(services);
+        if (started.env == nullptr) return;
+        JavaVM* vm = started.vm;
+        JNIEnv* env = started.env;
         std::wstring mainClass = run.mainClass;
         FindClassFromBootLoaderFunction helper = run.useLauncherHelper ? jvmLibrary().findClassFromBootLoader : nullptr;
         invokeMainClass(vm, env, {mainClass, run.arguments, helper, run.failureCheck, false}, services);

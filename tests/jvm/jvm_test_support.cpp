@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "vm/utf16_units.h"
+#include "vm/vm_creation.h"
 
 const JvmLibrary& jvmLibrary() {
     static JvmLibrary library = [] {
@@ -90,6 +91,17 @@ VmOptionList fixtureOptions(const std::vector<std::string>& extra) {
     options.add("-Xmx64m");
     for (const std::string& option : extra) options.add(option);
     return options;
+}
+
+StartedVm startVm(RecordingServices& services, const std::vector<std::string>& extraOptions) {
+    static VmOptionList options;
+    options = fixtureOptions(extraOptions);
+    VmCreation creation;
+    creation.createJavaVm = jvmLibrary().createJavaVm;
+    creation.options = &options;
+    StartedVm started;
+    EXPECT_TRUE(createVm(creation, &started.vm, &started.env, services));
+    return started;
 }
 
 void onVmThread(const std::function<void()>& work) {

@@ -53,6 +53,15 @@ public:
 // the extra options.
 VmOptionList fixtureOptions(const std::vector<std::string>& extra = {});
 
+// A VM created the launcher's way on the calling thread, with the fixture
+// options and the extra ones (kept alive for the VM's life); expects the
+// creation to succeed, and leaves both members null when it did not.
+struct StartedVm {
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+};
+StartedVm startVm(RecordingServices& services, const std::vector<std::string>& extraOptions = {});
+
 // Runs the work on a thread of its own, as the launcher does, and waits.
 void onVmThread(const std::function<void()>& work);
 

@@ -13,23 +13,6 @@
 
 namespace {
 
-// A VM on the calling thread, created the launcher's way.
-struct StartedVm {
-    JavaVM* vm = nullptr;
-    JNIEnv* env = nullptr;
-};
-
-StartedVm startVm(RecordingServices& services, const std::vector<std::string>& extraOptions = {}) {
-    static VmOptionList options;
-    options = fixtureOptions(extraOptions);
-    VmCreation creation;
-    creation.createJavaVm = jvmLibrary().createJavaVm;
-    creation.options = &options;
-    StartedVm started;
-    EXPECT_TRUE(createVm(creation, &started.vm, &started.env, services));
-    return started;
-}
-
 // Names the launcher helper's entry point was asked for, and what it answered.
 std::vector<std::string> helperLookups;
 int helperAnswers = 0;
@@ -158,85 +141,67 @@ TEST_F(MainClassTest, ExceptionFromTheHelperRouteIsDescribedBeforeTheDirectRoute
     });
 }
 
-TEST_F(MainClassTest, MissingClassShowsMessage215AfterDescribingTheError) {
-    onVmThread([] {
+// A main class that cannot be run: the VM's description of the error on its
+// error stream, then the launcher's message where there is one, and no
+// started signal.
+struct FailedStartCase {
+    const char* name;
+    const wchar_t* mainClass;
+    bool throughHelper;  // found by the launcher helper, else by FindClass
+    const char* vmSays;
+    const wchar_t* message;  // null: no message
+    bool threadLeavesTheVm;
+};
+
+void PrintTo(const FailedStartCase& c, std::ostream* os) { *os << c.name; }
+
+class FailedStart : public JvmTest, public ::testing::WithParamInterface<FailedStartCase> {};
+
+TEST_P(FailedStart, DescribesTheErrorThenShowsItsMessage) {
+    const FailedStartCase c = GetParam();
+    onVmThread([c] {
         RecordingServices services;
         StartedVm started = startVm(services);
         ASSERT_NE(started.env, nullptr);
         std::vector<std::wstring> none;
         StderrCapture vmOutput;
 
-        EXPECT_FALSE(invokeMainClass(started.vm, started.env, {L"com/example/Missing", none, nullptr, true, false},
-                                     services));
+        FindClassFromBootLoaderFunction finder = c.throughHelper ? jvmLibrary().findClassFromBootLoader : nullptr;
+        EXPECT_FALSE(invokeMainClass(started.vm, started.env, {c.mainClass, none, finder, true, false}, services));
 
         std::string said = vmOutput.finish();
-        EXPECT_NE(said.find("NoClassDefFoundError: com/example/Missing"), std::string::npos);
-        EXPECT_EQ(services.errors, std::vector<std::wstring>{L"Konnte die Main class com/example/Missing nicht finden.\n"});
+        EXPECT_NE(said.find(c.vmSays), std::string::npos) << said;
+        std::vector<std::wstring> expected;
+        if (c.message != nullptr) expected.push_back(c.message);
+        EXPECT_EQ(services.errors, expected);
         EXPECT_EQ(services.startedSignals, 0);
-        // The thread left the VM: the exception went with it.
-        void* env = nullptr;
-        EXPECT_EQ(started.vm->GetEnv(&env, JNI_VERSION_1_2), JNI_EDETACHED);
+        if (c.threadLeavesTheVm) {
+            // The thread left the VM: the exception went with it.
+            void* env = nullptr;
+            EXPECT_EQ(started.vm->GetEnv(&env, JNI_VERSION_1_2), JNI_EDETACHED);
+        }
     });
 }
 
-TEST_F(MainClassTest, ClassWithoutStaticMainShowsMessage216) {
-    onVmThread([] {
-        RecordingServices services;
-        StartedVm started = startVm(services);
-        ASSERT_NE(started.env, nullptr);
-        std::vector<std::wstring> none;
-        StderrCapture vmOutput;
-
-        EXPECT_FALSE(invokeMainClass(started.vm, started.env, {L"NoMainClass", none, nullptr, true, false}, services));
-
-        std::string said = vmOutput.finish();
-        EXPECT_NE(said.find("NoSuchMethodError"), std::string::npos);
-        EXPECT_EQ(services.errors, std::vector<std::wstring>{L"Keine Main class in der angegebenen Klasse gefunden.\n"});
-        EXPECT_EQ(services.startedSignals, 0);
-        // The thread left the VM: the exception went with it.
-        void* env = nullptr;
-        EXPECT_EQ(started.vm->GetEnv(&env, JNI_VERSION_1_2), JNI_EDETACHED);
-    });
-}
-
-TEST_F(MainClassTest, FailingStaticInitialiserFoundByTheHelperIsDescribedWithoutAMessage) {
-    // The launcher helper loads the class without initialising it; looking
-    // up main does, and fails with something other than a missing method.
-    onVmThread([] {
-        RecordingServices services;
-        StartedVm started = startVm(services);
-        ASSERT_NE(started.env, nullptr);
-        std::vector<std::wstring> none;
-        StderrCapture vmOutput;
-
-        EXPECT_FALSE(invokeMainClass(started.vm, started.env,
-                                     {L"BrokenInitMain", none, jvmLibrary().findClassFromBootLoader, true, false},
-                                     services));
-
-        std::string said = vmOutput.finish();
-        EXPECT_NE(said.find("ExceptionInInitializerError"), std::string::npos);
-        EXPECT_TRUE(services.errors.empty());
-        EXPECT_EQ(services.startedSignals, 0);
-    });
-}
-
-TEST_F(MainClassTest, FailingStaticInitialiserOnTheDirectRouteIsAClassNotFound) {
-    // FindClass initialises the class it finds, so there the failure comes
-    // as the class lookup's.
-    onVmThread([] {
-        RecordingServices services;
-        StartedVm started = startVm(services);
-        ASSERT_NE(started.env, nullptr);
-        std::vector<std::wstring> none;
-        StderrCapture vmOutput;
-
-        EXPECT_FALSE(invokeMainClass(started.vm, started.env, {L"BrokenInitMain", none, nullptr, true, false}, services));
-
-        std::string said = vmOutput.finish();
-        EXPECT_NE(said.find("ExceptionInInitializerError"), std::string::npos);
-        EXPECT_EQ(services.errors, std::vector<std::wstring>{L"Konnte die Main class BrokenInitMain nicht finden.\n"});
-    });
-}
+INSTANTIATE_TEST_SUITE_P(
+    MainClass, FailedStart,
+    ::testing::Values(
+        FailedStartCase{"MissingClassShowsMessage215", L"com/example/Missing", false,
+                        "NoClassDefFoundError: com/example/Missing",
+                        L"Konnte die Main class com/example/Missing nicht finden.\n", true},
+        FailedStartCase{"ClassWithoutStaticMainShowsMessage216", L"NoMainClass", false, "NoSuchMethodError",
+                        L"Keine Main class in der angegebenen Klasse gefunden.\n", true},
+        // The launcher helper loads the class without initialising it;
+        // looking up main does, and fails with something other than a
+        // missing method: no message.
+        FailedStartCase{"FailingStaticInitialiserFoundByTheHelperIsOnlyDescribed", L"BrokenInitMain", true,
+                        "ExceptionInInitializerError", nullptr, false},
+        // FindClass initialises the class it finds, so there the failure
+        // comes as the class lookup's.
+        FailedStartCase{"FailingStaticInitialiserOnTheDirectRouteIsAClassNotFound", L"BrokenInitMain", false,
+                        "ExceptionInInitializerError", L"Konnte die Main class BrokenInitMain nicht finden.\n",
+                        false}),
+    [](const ::testing::TestParamInfo<FailedStartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MainClassTest, UncaughtExceptionIgnoredInTheReportLetsTheThreadDetach) {
     onVmThread([] {

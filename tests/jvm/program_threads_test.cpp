@@ -9,22 +9,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct StartedVm {
-    JavaVM* vm = nullptr;
-    JNIEnv* env = nullptr;
-};
-
-StartedVm startVm(RecordingServices& services) {
-    static VmOptionList options;
-    options = fixtureOptions();
-    VmCreation creation;
-    creation.createJavaVm = jvmLibrary().createJavaVm;
-    creation.options = &options;
-    StartedVm started;
-    EXPECT_TRUE(createVm(creation, &started.vm, &started.env, services));
-    return started;
-}
-
 class ProgramThreadsTest : public JvmTest {};
 
 }  // namespace

@@ -9,18 +9,6 @@
 
 namespace {
 
-JavaVM* startVm(RecordingServices& services) {
-    static VmOptionList options;
-    options = fixtureOptions();
-    VmCreation creation;
-    creation.createJavaVm = jvmLibrary().createJavaVm;
-    creation.options = &options;
-    JavaVM* vm = nullptr;
-    JNIEnv* env = nullptr;
-    EXPECT_TRUE(createVm(creation, &vm, &env, services));
-    return vm;
-}
-
 // What the waiting start was told, and how far the program had got by then.
 struct AnswerLog {
     explicit AnswerLog(JavaVM* vm = nullptr, const char* watchedClass = nullptr) : vm(vm), watchedClass(watchedClass) {}
@@ -73,7 +61,7 @@ class SecondaryMainTest : public JvmTest {};
 
 TEST_F(SecondaryMainTest, VoidFormIsAnsweredZeroBeforeItRunsAndGetsEveryArgument) {
     RecordingServices services;
-    JavaVM* vm = startVm(services);
+    JavaVM* vm = startVm(services).vm;
     ASSERT_NE(vm, nullptr);
     const std::vector<std::wstring> arguments{L"file.txt", L"Grüße aus Köln", L"\u65E5\u672C", L"\U0001F600 a b"};
     AnswerLog log{vm, "SecondaryVoidMain"};
@@ -92,7 +80,7 @@ TEST_F(SecondaryMainTest, VoidFormIsAnsweredZeroBeforeItRunsAndGetsEveryArgument
 
 TEST_F(SecondaryMainTest, IntFormIsAnsweredWithItsResultAfterItRan) {
     RecordingServices services;
-    JavaVM* vm = startVm(services);
+    JavaVM* vm = startVm(services).vm;
     ASSERT_NE(vm, nullptr);
     struct Case {
         std::vector<std::wstring> arguments;
@@ -116,7 +104,7 @@ TEST_F(SecondaryMainTest, IntFormIsAnsweredWithItsResultAfterItRan) {
 
 TEST_F(SecondaryMainTest, PackagedMainClassIsFoundByItsSlashedName) {
     RecordingServices services;
-    JavaVM* vm = startVm(services);
+    JavaVM* vm = startVm(services).vm;
     ASSERT_NE(vm, nullptr);
     AnswerLog log{vm, "com/example/app/PackagedSecondary"};
     Forwarded result = forward(vm, L"com/example/app/PackagedSecondary", {L"a"}, log);
@@ -126,7 +114,7 @@ TEST_F(SecondaryMainTest, PackagedMainClassIsFoundByItsSlashedName) {
 
 TEST_F(SecondaryMainTest, IntFormThatThrowsIsAnsweredWithFailureAndTheExceptionIsPrinted) {
     RecordingServices services;
-    JavaVM* vm = startVm(services);
+    JavaVM* vm = startVm(services).vm;
     ASSERT_NE(vm, nullptr);
     AnswerLog log{vm, "SecondaryIntMain"};
     StderrCapture vmOutput;
@@ -142,7 +130,7 @@ TEST_F(SecondaryMainTest, IntFormThatThrowsIsAnsweredWithFailureAndTheExceptionI
 
 TEST_F(SecondaryMainTest, VoidFormThatThrowsHasAlreadyBeenAnsweredZero) {
     RecordingServices services;
-    JavaVM* vm = startVm(services);
+    JavaVM* vm = startVm(services).vm;
     ASSERT_NE(vm, nullptr);
     AnswerLog log{vm, "SecondaryVoidMain"};
     StderrCapture vmOutput;
@@ -158,7 +146,7 @@ TEST_F(SecondaryMainTest, VoidFormThatThrowsHasAlreadyBeenAnsweredZero) {
 
 TEST_F(SecondaryMainTest, WithoutAMethodToCallNothingIsAnsweredAndNothingLeftPending) {
     RecordingServices services;
-    JavaVM* vm = startVm(services);
+    JavaVM* vm = startVm(services).vm;
     ASSERT_NE(vm, nullptr);
     struct Case {
         const wchar_t* mainClass;
@@ -188,7 +176,7 @@ TEST_F(SecondaryMainTest, WithoutAMethodToCallNothingIsAnsweredAndNothingLeftPen
 
 TEST_F(SecondaryMainTest, ThreadStaysAttachedWhenToldSoEvenWhenNothingWasDelivered) {
     RecordingServices services;
-    JavaVM* vm = startVm(services);
+    JavaVM* vm = startVm(services).vm;
     ASSERT_NE(vm, nullptr);
     AnswerLog delivered{vm, "SecondaryIntMain"};
     Forwarded kept = forward(vm, L"SecondaryIntMain", {L"seven"}, delivered, true);

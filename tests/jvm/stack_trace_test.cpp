@@ -18,16 +18,11 @@ jthrowable fixtureThrowable(JNIEnv* env, const char* method) {
 
 void withVm(const std::function<void(JNIEnv*)>& work) {
     onVmThread([&] {
-        VmOptionList options = fixtureOptions();
         RecordingServices services;
-        VmCreation creation;
-        creation.createJavaVm = jvmLibrary().createJavaVm;
-        creation.options = &options;
-        JavaVM* vm = nullptr;
-        JNIEnv* env = nullptr;
-        ASSERT_TRUE(createVm(creation, &vm, &env, services));
-        work(env);
-        vm->DestroyJavaVM();
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        work(started.env);
+        started.vm->DestroyJavaVM();
     });
 }
 

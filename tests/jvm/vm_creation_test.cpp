@@ -97,15 +97,10 @@ class VmCreationTest : public JvmTest {};
 
 TEST_F(VmCreationTest, RealVmAcceptsTheOptionBlockWithBothHooks) {
     onVmThread([] {
-        VmOptionList options = fixtureOptions({"-Dlauncher.test.value=green 42", "-Xss512k"});
         RecordingServices services;
-        VmCreation creation;
-        creation.createJavaVm = jvmLibrary().createJavaVm;
-        creation.options = &options;
-        JavaVM* vm = nullptr;
-        JNIEnv* env = nullptr;
-
-        ASSERT_TRUE(createVm(creation, &vm, &env, services));
+        StartedVm started = startVm(services, {"-Dlauncher.test.value=green 42", "-Xss512k"});
+        JavaVM* vm = started.vm;
+        JNIEnv* env = started.env;
         ASSERT_NE(vm, nullptr);
         ASSERT_NE(env, nullptr);
         EXPECT_TRUE(services.errors.empty());

@@ -1,8 +1,10 @@
-# Checks a built launcher.exe: it imports only Windows system DLLs, it is a
+# Checks a built launcher.exe: it imports only Windows system DLLs, none of
+# those that only some starts need (they are bound when first used), it is a
 # Windows GUI program, and (with MAX_SIZE) it is no larger than that.
 #   cmake -DIMAGE=launcher.exe -DOBJDUMP=objdump [-DMAX_SIZE=bytes] -P check-launcher-image.cmake
 cmake_minimum_required(VERSION 3.25)
-set(allowed kernel32 user32 gdi32 advapi32 shell32 shlwapi comctl32 ole32 oleaut32 gdiplus msvcrt version)
+set(allowed kernel32 user32 gdi32 advapi32 shlwapi msvcrt)
+set(bound_on_first_use shell32 comctl32 ole32 oleaut32 gdiplus)
 
 if(NOT EXISTS "${IMAGE}")
   message(FATAL_ERROR "${IMAGE} does not exist: build the Windows presets first")
@@ -21,7 +23,9 @@ foreach(line IN LISTS names)
   list(APPEND imports ${dll})
   string(TOLOWER "${dll}" lower)
   string(REGEX REPLACE "\\.dll$" "" base "${lower}")
-  if(NOT base IN_LIST allowed)
+  if(base IN_LIST bound_on_first_use)
+    list(APPEND problems "imports ${dll} at start; a normal start does not need it")
+  elseif(NOT base IN_LIST allowed)
     list(APPEND problems "imports ${dll}, which is not one of the allowed system DLLs")
   endif()
 endforeach()

@@ -3,22 +3,9 @@
 #include <climits>
 
 #include "platform/window_placement.h"
-
-// Readable failures; internal linkage so no other test collides with it.
-static void PrintTo(const ScreenRect& r, std::ostream* os) {
-    *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
-}
+#include "screen_rect_support.h"
 
 namespace {
-
-ScreenRect rect(int left, int top, int right, int bottom) {
-    ScreenRect r;
-    r.left = left;
-    r.top = top;
-    r.right = right;
-    r.bottom = bottom;
-    return r;
-}
 
 struct PlacementCase {
     const char* name;

@@ -4,8 +4,10 @@
 // back as they were.
 #include <windows.h>
 
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace window_test {
@@ -64,6 +66,49 @@ inline bool waitUntilGone(HWND window, DWORD timeoutMs = 5000) {
         Sleep(10);
     }
     return true;
+}
+
+// Closes every dialog the thread shows until `window` is gone: what a
+// script left open, inner ones (such as a folder browser) included.
+inline void closeLeftovers(DWORD thread, HWND window, DWORD timeoutMs = 60000) {
+    DWORD start = GetTickCount();
+    while (IsWindow(window) && GetTickCount() - start < timeoutMs) {
+        for (HWND other : threadWindows(thread))
+            if (className(other) == L"#32770" && IsWindowVisible(other))
+                PostMessageW(other, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        Sleep(200);
+    }
+}
+
+struct ModalRun {
+    bool seen = false;         // the script found the dialog
+    bool closedByTest = true;  // false when the run had to close it itself
+};
+
+// Runs `show` (which shows a modal dialog) on this thread; `script` runs on
+// a second thread with the dialog that `accept` takes, once it is visible. A
+// script that leaves the dialog open fails the run instead of hanging it.
+template <typename Accept, typename Show, typename Script>
+ModalRun runModal(Accept accept, Show show, Script script) {
+    ModalRun run;
+    DWORD thread = GetCurrentThreadId();
+    std::atomic<bool> returned{false};
+    std::thread driver([&] {
+        HWND window = nullptr;
+        for (DWORD start = GetTickCount(); window == nullptr && !returned && GetTickCount() - start < 60000;)
+            window = waitForDialog(thread, accept, 200);
+        if (window == nullptr) return;
+        run.seen = true;
+        script(window);
+        if (!waitUntilGone(window)) {
+            run.closedByTest = false;
+            closeLeftovers(thread, window);
+        }
+    });
+    show();
+    returned = true;
+    driver.join();
+    return run;
 }
 
 // The colours a control paints into a white bitmap through WM_PRINTCLIENT.
