@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "host_machine.h"
 #include "java_vm.h"
 #include "record.h"
 #include "standin_config.h"
@@ -158,7 +159,7 @@ jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
         recordEvent("create args=null result=-6");
         return JNI_EINVAL;
     }
-    std::string lines;
+    std::string lines = hostMachineLines();
     std::string unrecognised;
     VmState hooks;
     for (jint i = 0; i < args->nOptions; ++i) {

@@ -1,6 +1,8 @@
 // The exports of the stand-in jvm.dll, under the plain names a real one
 // uses. The variants built for launcher tests leave one export out
-// (STANDIN_WITHOUT_DEFAULT_ARGS, STANDIN_WITHOUT_BOOTLOADER).
+// (STANDIN_WITHOUT_CREATE, STANDIN_WITHOUT_DEFAULT_ARGS,
+// STANDIN_WITHOUT_BOOTLOADER) or cannot be loaded at all
+// (STANDIN_FAILING_INIT: its DllMain refuses).
 // jni.h then declares the invocation functions as exported, not imported.
 #define _JNI_IMPLEMENTATION_
 #include <windows.h>
@@ -10,9 +12,11 @@
 
 extern "C" {
 
+#ifndef STANDIN_WITHOUT_CREATE
 JNIEXPORT jint JNICALL JNI_CreateJavaVM(JavaVM** pvm, void** penv, void* args) {
     return createJavaVm(pvm, penv, args);
 }
+#endif
 
 #ifndef STANDIN_WITHOUT_DEFAULT_ARGS
 JNIEXPORT jint JNICALL JNI_GetDefaultJavaVMInitArgs(void* args) { return defaultJavaVmInitArgs(args); }
@@ -31,6 +35,10 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         wchar_t path[MAX_PATH * 4];
         DWORD length = GetModuleFileNameW(instance, path, sizeof path / sizeof path[0]);
         recordEvent("load " + recordWide(std::wstring(path, length)));
+#ifdef STANDIN_FAILING_INIT
+        recordEvent("init failed");
+        return FALSE;
+#endif
     }
     return TRUE;
 }

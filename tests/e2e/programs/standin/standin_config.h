@@ -14,6 +14,8 @@ struct StandinConfig {
     long long createResult = 0;
     long long createDelayMillis = 0;            // a VM that takes a while to start
     long long defaultStackSize = 0;
+    std::vector<std::string> recordedVariables;  // environment variables recorded at VM creation
+    bool recordMemoryStatus = false;            // record what GlobalMemoryStatus reports at VM creation
     std::vector<std::string> rejectedOptions;   // option prefixes taken as unrecognised
     std::vector<std::string> missingClasses;    // "/" form; "*" means every application class
     LauncherHelperMode launcherHelper = LauncherHelperMode::Present;

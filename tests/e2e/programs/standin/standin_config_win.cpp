@@ -60,6 +60,8 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     c.createDelayMillis = ini.number(L"CreateDelayMillis", 0);
     c.defaultStackSize = ini.number(L"DefaultStackSize", 0);
     c.rejectedOptions = splitList(ini.ascii(L"RejectOptions"));
+    c.recordedVariables = splitList(ini.ascii(L"RecordEnvironment"));
+    c.recordMemoryStatus = ini.flag(L"RecordMemoryStatus");
     for (const std::string& name : splitList(ini.ascii(L"MissingClasses")))
         c.missingClasses.push_back(slashForm(name));
 

@@ -1,0 +1,34 @@
+// What the launcher's process looked like when it created the VM, for the
+// tests that must compute what the launcher derived from it: environment
+// variables it set or read, and the memory figures of its percentage sizes.
+#include <windows.h>
+
+#include "host_machine.h"
+#include "record.h"
+#include "standin_config.h"
+#include "text_utf.h"
+
+std::string hostMachineLines() {
+    const StandinConfig& config = standinConfig();
+    std::string lines;
+    for (const std::string& name : config.recordedVariables) {
+        std::wstring wideName(name.begin(), name.end());  // variable names are ASCII
+        DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+        if (size == 0) {
+            lines += "environment " + name + " unset\n";
+            continue;
+        }
+        std::wstring value(size, L'\0');
+        value.resize(GetEnvironmentVariableW(wideName.c_str(), &value[0], size));
+        lines += "environment " + name + "=" + recordWide(value) + "\n";
+    }
+    if (config.recordMemoryStatus) {
+        // The same call, in the same process, as the launcher's percentage sizes.
+        MEMORYSTATUS status{};
+        status.dwLength = sizeof status;
+        GlobalMemoryStatus(&status);
+        lines += "memory totalPhys=" + decimalText((long long)status.dwTotalPhys) +
+                 " availVirtual=" + decimalText((long long)status.dwAvailVirtual) + "\n";
+    }
+    return lines;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// An application folder whose "jre\" subfolder holds the stand-in runtime,
+// so the launcher finds it beside itself; the runtime's record and
+// standin.ini then live beside the exe too.
+#include <string>
+#include <vector>
+
+#include "launcher_run.h"
+
+namespace e2e {
+
+class StandinApp {
+public:
+    // `variant` names a folder of standin-variants whose jvm.dll replaces
+    // the runtime's own ("no-create", "failing-init", ...); empty for none.
+    StandinApp(Arch arch, const std::string& settings, const std::string& standinIni = "",
+               const std::string& variant = "");
+
+    const AppFolder& folder() const { return app_; }
+    // The launcher's folder as Wine names it, without a trailing backslash.
+    std::string windowsFolder() const { return windowsPath(app_.path()); }
+    // The VM library the launcher chooses by default: the client VM of the
+    // jre subfolder (both VMs are the same stand-in).
+    std::string vmLibrary() const { return windowsFolder() + "\\jre\\bin\\client\\jvm.dll"; }
+
+    LaunchResult run(const std::vector<std::string>& arguments = {},
+                     const std::vector<std::string>& answers = {}) const;
+    LaunchResult runCommandLine(const std::string& argumentText,
+                                const std::vector<std::string>& answers = {}) const;
+
+    // The record, line by line, with its %XX escapes undone; empty before a run.
+    std::vector<std::string> lines() const;
+    // The text behind `prefix` of every line that starts with it, in order.
+    std::vector<std::string> linesAfter(const std::string& prefix) const;
+    // The option strings the VM received, hooks included ("abort extraInfo=set").
+    std::vector<std::string> options() const { return linesAfter("option "); }
+    // The String[] elements of each call of the main class's main, in order.
+    std::vector<std::vector<std::string>> mainCalls() const;
+    std::string record() const;  // raw, for failure messages
+
+private:
+    AppFolder app_;
+};
+
+// A value for standin.ini, where a backslash starts an escape.
+std::string standinIniValue(const std::string& text);
+
+// "%41" is "A": the record escapes control characters, "%" and bad UTF-8 so.
+std::string unescapeRecord(const std::string& text);
+
+}  // namespace e2e

@@ -1,0 +1,261 @@
+// The complete option list the VM receives, in order: the native library
+// path, the class path built from relative, absolute, network and wildcard
+// entries, the free parameters with their quoting, percentage sizes and
+// environment references, and the two hooks behind them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "standin_app.h"
+
+namespace e2e {
+namespace {
+
+const char kMainClass[] = "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n";
+const std::vector<std::string> kHooks = {"abort extraInfo=set", "exit extraInfo=set"};
+
+struct OptionsCase {
+    const char* name;
+    std::string runtimeSettings;  // more lines of "Java Runtime Environment"
+    std::string classPath;        // "Class Path" value; {app} is the launcher's folder
+    std::string application;      // lines of "Application"
+    std::vector<std::string> files;  // created in the launcher's folder
+    // The options before the hooks. {app}, {exe}, {appdata}; {search:FOLDER:EXT}
+    // is every FOLDER\*EXT match in the order the file search lists them.
+    std::vector<std::string> expected;
+};
+
+const OptionsCase kCases[] = {
+    {"RelativeAbsoluteNetworkAndWildcardEntries", "",
+     "app.jar;missing.jar;lib\\*.jar;C:\\nowhere\\gone.jar;\\\\server\\share\\net.jar;{app}\\ext\\*.zip;"
+     "%APPDATA%\\shared.jar;sub\\tool.jar",
+     "",
+     {"app.jar", "lib/b.jar", "lib/a.jar", "lib/c.jar", "lib/notes.txt", "ext/x.zip", "sub/tool.jar"},
+     {"-Djava.class.path={app}\\app.jar;{search:lib:.jar}C:\\nowhere\\gone.jar;\\\\server\\share\\net.jar;"
+      "{app}\\ext\\x.zip;{appdata}\\shared.jar;{app}\\sub\\tool.jar;"}},
+    {"EmbeddedJarGoesFirst", "", "app.jar", "Embedded Jar=yes\r\n", {"app.jar"},
+     {"-Djava.class.path={exe};{app}\\app.jar;"}},
+    {"EmbeddedJarAloneInAnyCase", "", "", "Embedded Jar=YES\r\n", {}, {"-Djava.class.path={exe};"}},
+    {"ParametersSplitUnquotedAndExpanded",
+     "Virtual Machine Parameters=  -Xmx512m  -Dapp.home=\"C:\\Program Files\\App\"  \"-Dapp.title=My App\" "
+     "-Dlog=%APPDATA%\\app.log -Dundefined=%NO_SUCH_VARIABLE_X% -Xmx50% -xmx50P -Xss512k -Xss2m  \r\n",
+     "app.jar", "", {"app.jar"},
+     {"-Djava.class.path={app}\\app.jar;", "-Xmx512m", "-Dapp.home=C:\\Program Files\\App",
+      "-Dapp.title=My App", "-Dlog={appdata}\\app.log", "-Dundefined=%NO_SUCH_VARIABLE_X%", "-Xmx50%",
+      "-xmx50P", "-Xss512k", "-Xss2m"}},
+    {"PercentagesBoundedByMinimumAndMaximum",
+     "Virtual Machine Parameters=-Xms10P:512:256 -Xmx50P:64:128 -Xmx100T:64:64 -Xmx0P -Xss0P:1\r\n", "app.jar",
+     "", {"app.jar"},
+     {"-Djava.class.path={app}\\app.jar;", "-Xms524288K", "-Xmx131072K", "-Xmx65536K", "-Xmx0K", "-Xss1024K"}},
+    // The settings file is ANSI text (here code page 1252), the options are
+    // narrow text in the thread's code page; the stand-in records them as UTF-8.
+    {"TextInTheCodePage", "Virtual Machine Parameters=-Dgreeting=Gr\xfc\xdf" "e\r\n", "lib-\xe4\\*.jar", "",
+     {"lib-ä/x.jar"}, {"-Djava.class.path={app}\\lib-ä\\x.jar;", "-Dgreeting=Grüße"}},
+    // A stack of 4000 MB, which a 32-bit launcher thread cannot get: the
+    // program then runs on the main thread; either way it runs.
+    {"StackTooLargeForAThread", "Virtual Machine Parameters=-Xss4000m\r\n", "app.jar", "", {"app.jar"},
+     {"-Djava.class.path={app}\\app.jar;", "-Xss4000m"}},
+    {"OutputSettingsAndCmdAreNoOptions", "", "app.jar",
+     "Output File=out.txt\r\nError File=err.txt\r\nCmd=-a \"b c\"\r\n", {"app.jar"},
+     {"-Djava.class.path={app}\\app.jar;"}},
+};
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The launcher lists a folder with FindFirstFile/FindNextFile, which give
+// the names sorted, as NTFS does and Wine does on any file system.
+std::string searchOrder(const StandinApp& app, const std::string& folder, const std::string& extension) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(app.folder().path() / folder))
+        if (entry.path().extension() == extension) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string matches;
+    for (const std::string& name : names) matches += app.windowsFolder() + "\\" + folder + "\\" + name + ";";
+    return matches;
+}
+
+std::string expand(const StandinApp& app, std::string text) {
+    for (size_t at; (at = text.find("{search:")) != std::string::npos;) {
+        size_t colon = text.find(':', at + 8), end = text.find('}', at);
+        text.replace(at, end + 1 - at,
+                     searchOrder(app, text.substr(at + 8, colon - at - 8), text.substr(colon + 1, end - colon - 1)));
+    }
+    text = replaceAll(text, "{exe}", windowsPath(app.folder().exePath()));
+    text = replaceAll(text, "{appdata}", windowsPath(app.folder().appData()));
+    return replaceAll(text, "{app}", app.windowsFolder());
+}
+
+std::string settingsOf(const OptionsCase& c, const std::string& folder) {
+    return std::string(kMainClass) + c.runtimeSettings + "\r\n[Application]\r\n" + c.application +
+           "\r\n[Class Path]\r\nClass Path=" + replaceAll(c.classPath, "{app}", folder) + "\r\n";
+}
+
+class VmOptionList : public testing::TestWithParam<std::tuple<Arch, OptionsCase>> {};
+
+TEST_P(VmOptionList, ReachesTheVmCompleteAndInOrder) {
+    const OptionsCase& c = std::get<1>(GetParam());
+    StandinApp app(std::get<0>(GetParam()), "");
+    app.folder().writeSettings(settingsOf(c, app.windowsFolder()));
+    for (const std::string& file : c.files) app.folder().writeFile(file, "jar");
+
+    LaunchResult result = app.run();
+
+    std::vector<std::string> expected;
+    for (const std::string& option : c.expected) expected.push_back(expand(app, option));
+    expected.insert(expected.end(), kHooks.begin(), kHooks.end());
+    EXPECT_EQ(app.options(), expected) << app.record();
+    EXPECT_EQ(app.linesAfter("create ").size(), 1u) << app.record();
+    EXPECT_EQ(app.mainCalls().size(), 1u) << app.record();
+    EXPECT_TRUE(result.windows.empty()) << result;
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+}
+
+std::string caseName(const testing::TestParamInfo<VmOptionList::ParamType>& info) {
+    return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, VmOptionList,
+                         testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kCases)),
+                         caseName);
+
+class PathOutsideTheCodePage : public testing::TestWithParam<Arch> {};
+
+// A class path entry with characters the ANSI code page lacks would reach
+// the VM with "?" in it and name nothing: it goes by its short (8.3) name
+// instead, which names the same folder.
+TEST_P(PathOutsideTheCodePage, GoesByItsShortName) {
+    StandinApp app(GetParam(), std::string(kMainClass) + "\r\n[Class Path]\r\nClass Path=lib*;app.jar\r\n");
+    app.folder().writeFile("lib-日本/x.jar", "jar");
+    app.folder().writeFile("app.jar", "jar");
+    LaunchResult result = app.run();
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+
+    std::vector<std::string> options = app.options();
+    ASSERT_EQ(options.size(), 3u) << app.record();
+    std::string prefix = "-Djava.class.path=";
+    std::string suffix = ";" + app.windowsFolder() + "\\app.jar;";
+    ASSERT_EQ(options[0].compare(0, prefix.size(), prefix), 0) << options[0];
+    ASSERT_GT(options[0].size(), prefix.size() + suffix.size()) << options[0];
+    ASSERT_EQ(options[0].substr(options[0].size() - suffix.size()), suffix) << options[0];
+    // Every component of the path may be shortened; there are as many as in
+    // the long path, and the last one, which needs it, is a short name.
+    std::string entry = options[0].substr(prefix.size(), options[0].size() - prefix.size() - suffix.size());
+    std::string longPath = app.windowsFolder() + "\\lib-日本";
+    EXPECT_EQ(std::count(entry.begin(), entry.end(), '\\'), std::count(longPath.begin(), longPath.end(), '\\'))
+        << entry;
+    EXPECT_EQ(entry.compare(0, 3, "Z:\\"), 0) << entry;
+    std::string shortName = entry.substr(entry.rfind('\\') + 1);
+    EXPECT_LE(shortName.size(), 12u) << entry;
+    EXPECT_NE(shortName.find('~'), std::string::npos) << entry;
+    for (char c : entry) EXPECT_TRUE(c >= ' ' && c < 0x7F && c != '?') << entry;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, PathOutsideTheCodePage, testing::Values(Arch::x86, Arch::x64),
+                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+
+// Sizes relative to the machine: the stand-in records what GlobalMemoryStatus
+// tells the launcher's process, from which the expected sizes follow.
+struct MachineFigures {
+    double totalPhysK = 0;      // dwTotalPhys >> 10
+    double availVirtualK = 0;   // dwAvailVirtual >> 10, a little after the launcher read it
+};
+
+MachineFigures figuresOf(const StandinApp& app) {
+    MachineFigures figures;
+    for (const std::string& line : app.linesAfter("memory totalPhys=")) {
+        unsigned long long total = std::strtoull(line.c_str(), nullptr, 10);
+        unsigned long long avail = std::strtoull(line.substr(line.find("availVirtual=") + 13).c_str(), nullptr, 10);
+        figures.totalPhysK = static_cast<double>(total >> 10);
+        figures.availVirtualK = static_cast<double>(avail >> 10);
+    }
+    return figures;
+}
+
+unsigned long long sizeOf(const std::string& option) { return std::strtoull(option.c_str() + 4, nullptr, 10); }
+
+class MachineRelativeSizes : public testing::TestWithParam<Arch> {};
+
+TEST_P(MachineRelativeSizes, FollowTheMemoryTheSystemReports) {
+    StandinApp app(GetParam(),
+                   std::string(kMainClass) + "Virtual Machine Parameters=-Xmx25P -Xms10p:1 -Xmx1T -Xss1t:0:2\r\n"
+                   "[Class Path]\r\nClass Path=C:\\app.jar\r\n",
+                   "RecordMemoryStatus=yes\r\n");
+    LaunchResult result = app.run();
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+
+    MachineFigures machine = figuresOf(app);
+    ASSERT_GT(machine.totalPhysK, 0) << app.record();
+    std::vector<std::string> options = app.options();
+    ASSERT_EQ(options.size(), 7u) << app.record();
+    EXPECT_EQ(options[0], "-Djava.class.path=C:\\app.jar;");
+    // The physical memory does not change: the sizes are exact.
+    auto percentOf = [](double baseK, double percent) {
+        return static_cast<unsigned long long>(std::min(baseK * (percent / 100.0), 4294967295.0));
+    };
+    EXPECT_EQ(options[1], "-Xmx" + std::to_string(percentOf(machine.totalPhysK, 25)) + "K");
+    EXPECT_EQ(options[2], "-Xms" + std::to_string(std::max(percentOf(machine.totalPhysK, 10), 1024ull)) + "K");
+    // The free address space shrinks a little between the launcher's reading
+    // and the stand-in's (the VM library, the launcher thread's stack).
+    ASSERT_EQ(options[3].substr(0, 4), "-Xmx");
+    ASSERT_EQ(options[3].back(), 'K');
+    const double slackK = 1024 * 1024;
+    EXPECT_GE(sizeOf(options[3]), percentOf(std::max(machine.availVirtualK - slackK, 0.0), 1)) << options[3];
+    EXPECT_LE(sizeOf(options[3]), percentOf(machine.availVirtualK + slackK, 1)) << options[3];
+    EXPECT_EQ(options[4], "-Xss2048K") << "1% of the address space is more than the maximum of 2 MB";
+    EXPECT_EQ(std::vector<std::string>(options.begin() + 5, options.end()), kHooks);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, MachineRelativeSizes, testing::Values(Arch::x86, Arch::x64),
+                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+
+// The native library path leads the list: the setting's folders (expanded),
+// the launcher's folder, ".", the Path the process had, the runtime's lib.
+class NativeLibraryPath : public testing::TestWithParam<Arch> {};
+
+TEST_P(NativeLibraryPath, LeadsTheListAndExtendsTheEnvironment) {
+    StandinApp app(GetParam(),
+                   std::string(kMainClass) +
+                       "Library Path=%APPDATA%\\native\r\nSystem Path=C:\\Tools\r\n"
+                       "[Class Path]\r\nClass Path=C:\\app.jar\r\n",
+                   "RecordEnvironment=Path;LX_JVM_PATH;LX_JVM_HOME\r\n");
+    LaunchResult result = app.run();
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+
+    std::string home = app.windowsFolder() + "\\jre";
+    EXPECT_EQ(app.linesAfter("environment LX_JVM_PATH="), std::vector<std::string>{app.vmLibrary()});
+    EXPECT_EQ(app.linesAfter("environment LX_JVM_HOME="), std::vector<std::string>{home});
+    // Path: the "System Path" first, then the process's own, the runtime's bin last.
+    std::vector<std::string> path = app.linesAfter("environment Path=");
+    ASSERT_EQ(path.size(), 1u) << app.record();
+    std::string front = "C:\\Tools;", back = ";" + home + "\\bin";
+    ASSERT_EQ(path[0].compare(0, front.size(), front), 0) << path[0];
+    ASSERT_GT(path[0].size(), front.size() + back.size()) << path[0];
+    ASSERT_EQ(path[0].substr(path[0].size() - back.size()), back) << path[0];
+    std::string processPath = path[0].substr(front.size(), path[0].size() - front.size() - back.size());
+    std::string lowered;
+    for (char ch : processPath) lowered += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_NE(lowered.find("c:\\windows\\system32"), std::string::npos) << processPath;
+
+    std::vector<std::string> expected = {
+        "-Djava.library.path=" + windowsPath(app.folder().appData()) + "\\native;" + app.windowsFolder() +
+            "\\;.;" + processPath + ";" + home + "\\lib",
+        "-Djava.class.path=C:\\app.jar;"};
+    expected.insert(expected.end(), kHooks.begin(), kHooks.end());
+    EXPECT_EQ(app.options(), expected) << app.record();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, NativeLibraryPath, testing::Values(Arch::x86, Arch::x64),
+                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+
+}  // namespace
+}  // namespace e2e
