@@ -27,6 +27,7 @@ public:
     bool initialize();
     bool settleRuntime();
     int run();
+    bool startSplash();
     void closeSplash();
 
     bool modulePath(std::wstring& path);

@@ -1,5 +1,6 @@
 #include "launcher/launcher.h"
 #include "messages/messages.h"
+#include "splash/splash_rules.h"
 
 namespace {
 
@@ -47,8 +48,9 @@ int Launcher::run() {
     if (singleInstance && !isPrimaryInstance) return awaitFirstInstanceAnswer();
 
     prepareEnvironment();
-    // The splash screen starts here (startSplash, unless findArgument finds
-    // "-nosplash" or "/nosplash" among the arguments) once it is built.
+    // Tested before the "Cmd" items join the arguments; the option itself
+    // still reaches the Java program.
+    if (!splashSuppressed(arguments) && !startSplash()) return 0;
     if (!bindVmLibrary()) return -1;
     assembleVmOptions();  // a false result still runs with what was assembled
     if (threadStackSize == 0) threadStackSize = defaultThreadStackSize();

@@ -108,11 +108,8 @@ bool Launcher::setUpSingleInstance() {
     {
         LayeredSettingsSource settings(settingsPath, embeddedSettingsText());
         FileSettingsSource& layered = settings;
-        std::wstring value;
-        layered.getValue(L"Application", L"Application Type", value);
-        if (value == L"service") return true;
-        layered.getValue(L"Application", L"Single Instance", value);
-        if (value != L"yes") return true;
+        if (settingIs(layered, L"Application", L"Application Type", L"service")) return true;
+        if (!settingIs(layered, L"Application", L"Single Instance", L"yes")) return true;
     }
     singleInstance = true;
 

@@ -5,9 +5,10 @@
 std::wstring decimalText(int32_t value) {
     // Built by hand: the wide printf family differs between C runtimes in how
     // it reads "%s", so none of it is used for messages.
-    int64_t v = value;
-    bool negative = v < 0;
-    if (negative) v = -v;
+    // The magnitude in 32 unsigned bits holds even -2147483648, and keeps the
+    // 32-bit image free of the library's 64-bit division routines.
+    bool negative = value < 0;
+    uint32_t v = negative ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     std::wstring digits;
     do {
         digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + v % 10));

@@ -1,6 +1,6 @@
 #include "runtime/runtime_candidates.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 using K = RuntimeKind;
@@ -56,13 +56,25 @@ int jvmTypeForRoot(const RegistryRoot& root, int jvmType) {
     return (root.favorServerMeansDefault && jvmType == 2) ? 0 : jvmType;
 }
 
+namespace {
+bool ranksBefore(const RuntimeCandidate& a, const RuntimeCandidate& b, const SearchPreferences& preferences) {
+    if (preferences.favorMode && a.preferred != b.preferred) return a.preferred;
+    if (preferences.jvmType == 2 && a.hasServerVm != b.hasServerVm) return a.hasServerVm;
+    return compare(a.version, b.version) > 0;
+}
+}  // namespace
+
+// An insertion sort: stable, and for the handful of installed runtimes far
+// smaller in the image than std::stable_sort with its merge buffers.
 void rank(std::vector<RuntimeCandidate>& candidates, const SearchPreferences& preferences) {
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [&](const RuntimeCandidate& a, const RuntimeCandidate& b) {
-                         if (preferences.favorMode && a.preferred != b.preferred) return a.preferred;
-                         if (preferences.jvmType == 2 && a.hasServerVm != b.hasServerVm) return a.hasServerVm;
-                         return compare(a.version, b.version) > 0;
-                     });
+    for (size_t i = 1; i < candidates.size(); ++i) {
+        size_t j = i;
+        // Only a strictly better candidate moves ahead, so equal ones keep their order.
+        while (j > 0 && ranksBefore(candidates[j], candidates[j - 1], preferences)) {
+            std::swap(candidates[j], candidates[j - 1]);
+            --j;
+        }
+    }
 }
 
 size_t choose(const std::vector<RuntimeCandidate>& ranked, const std::vector<std::wstring>& preferredVersions) {

@@ -21,7 +21,7 @@ std::vector<std::wstring> subkeyNames(HKEY key) {
         DWORD length = 256;
         if (RegEnumKeyExW(key, index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
-        names.emplace_back(name, length);
+        names.push_back(std::wstring(name, length));  // shares the moving insert
     }
     return names;
 }

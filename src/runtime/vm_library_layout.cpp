@@ -2,14 +2,22 @@
 
 const wchar_t kRuntimeMarker[] = L"bin\\java.dll";
 
+namespace {
+// The first entry serves a required or favoured server VM; the rest is the
+// default order. One constant table instead of a push per entry.
+const VmLibraryLocation kLocations[] = {
+    {L"bin\\server\\jvm.dll", true},
+    {L"bin\\client\\jvm.dll", false},
+    {L"bin\\classic\\jvm.dll", false},
+    {L"bin\\hotspot\\jvm.dll", false},
+    {L"bin\\server\\jvm.dll", true},
+    {L"bin\\jrockit\\jvm.dll", false},
+};
+const size_t kLocationCount = sizeof kLocations / sizeof kLocations[0];
+}  // namespace
+
 std::vector<VmLibraryLocation> vmLibraryLocations(int jvmType) {
-    std::vector<VmLibraryLocation> locations;
-    if (jvmType == 1 || jvmType == 2) locations.push_back({L"bin\\server\\jvm.dll", true});
-    if (jvmType == 1) return locations;
-    locations.push_back({L"bin\\client\\jvm.dll", false});
-    locations.push_back({L"bin\\classic\\jvm.dll", false});
-    locations.push_back({L"bin\\hotspot\\jvm.dll", false});
-    locations.push_back({L"bin\\server\\jvm.dll", true});
-    locations.push_back({L"bin\\jrockit\\jvm.dll", false});
-    return locations;
+    const VmLibraryLocation* first = (jvmType == 1 || jvmType == 2) ? kLocations : kLocations + 1;
+    const VmLibraryLocation* last = jvmType == 1 ? kLocations + 1 : kLocations + kLocationCount;
+    return std::vector<VmLibraryLocation>(first, last);
 }

@@ -5,11 +5,12 @@ void Launcher::writeBackJrePath(const std::wstring& folder) {
     std::wstring settingsPath;
     if (!settingsFilePath(settingsPath)) return;
 
+    // Paths are moved in: only the moving insert of string vectors is kept in the image.
     std::vector<std::wstring> targets;
     if (isService) {
-        targets.push_back(settingsPath);
+        targets.push_back(std::move(settingsPath));
         std::wstring pairPath;
-        if (pairSettingsFilePath(pairPath)) targets.push_back(pairPath);
+        if (pairSettingsFilePath(pairPath)) targets.push_back(std::move(pairPath));
     } else {
         std::wstring module;
         if (!modulePath(module)) return;

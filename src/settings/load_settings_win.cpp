@@ -9,6 +9,13 @@ namespace {
 const wchar_t kProductInformation[] = L"Product Information";
 const wchar_t kRuntimeSection[] = L"Java Runtime Environment";
 const wchar_t kApplication[] = L"Application";
+
+// "any" lifts the limit; missing parts of a version get the fill value.
+void readVersionLimit(SettingsSource& settings, const wchar_t* key, int32_t fill, JavaVersion& limit) {
+    std::wstring value = settingValue(settings, kRuntimeSection, key);
+    if (value == L"any") limit = JavaVersion::all(fill);
+    else limit.parse(value, fill);
+}
 }  // namespace
 
 bool Launcher::loadSettings() {
@@ -17,9 +24,9 @@ bool Launcher::loadSettings() {
 
     {
         FileSettingsSource file(settingsPath);
-        productCode = settingValue(file, kProductInformation, L"Product Code");
-        upgradeCode = settingValue(file, kProductInformation, L"Upgrade Code");
-        productName = settingValue(file, kProductInformation, L"Product Name");
+        readSetting(file, kProductInformation, L"Product Code", productCode);
+        readSetting(file, kProductInformation, L"Upgrade Code", upgradeCode);
+        readSetting(file, kProductInformation, L"Product Name", productName);
     }
 
     LayeredSettingsSource settings(settingsPath, embeddedSettingsText());
@@ -27,19 +34,15 @@ bool Launcher::loadSettings() {
     // file side, whose getValue is the layered one.
     FileSettingsSource& layered = settings;
 
-    std::wstring minimum = settingValue(layered, kRuntimeSection, L"Minimum Version");
-    if (minimum == L"any") minimumVersion = JavaVersion::all(JavaVersion::kNoLowerLimit);
-    else minimumVersion.parse(minimum, JavaVersion::kNoLowerLimit);
-    std::wstring maximum = settingValue(layered, kRuntimeSection, L"Maximum Version");
-    if (maximum == L"any") maximumVersion = JavaVersion::all(JavaVersion::kNoUpperLimit);
-    else maximumVersion.parse(maximum, JavaVersion::kNoUpperLimit);
+    readVersionLimit(layered, L"Minimum Version", JavaVersion::kNoLowerLimit, minimumVersion);
+    readVersionLimit(layered, L"Maximum Version", JavaVersion::kNoUpperLimit, maximumVersion);
 
-    if (settingValue(layered, kApplication, L"Application Type") == L"service") isService = true;
+    if (settingIs(layered, kApplication, L"Application Type", L"service")) isService = true;
 
     splitBySeparator(settingValue(layered, kRuntimeSection, L"Preferred versions"), L";", preferredVersions);
 
     if (isService) {
-        jrePath = settingValue(layered, kRuntimeSection, L"JRE Path");
+        readSetting(layered, kRuntimeSection, L"JRE Path", jrePath);
     } else {
         std::wstring module;
         std::wstring userFile;
@@ -48,9 +51,9 @@ bool Launcher::loadSettings() {
         if (!userFile.empty() && finder.findFile(userFile)) {
             // Once the per-user file exists it alone decides, even when empty.
             FileSettingsSource user(userFile);
-            jrePath = settingValue(user, kRuntimeSection, L"JRE Path");
+            readSetting(user, kRuntimeSection, L"JRE Path", jrePath);
         } else {
-            jrePath = settingValue(layered, kRuntimeSection, L"JRE Path");
+            readSetting(layered, kRuntimeSection, L"JRE Path", jrePath);
         }
     }
 
@@ -76,11 +79,11 @@ bool Launcher::loadSettings() {
     }
     mainClass = jniClassName(main);
 
-    failureCheck = isYesWord(settingValue(layered, kApplication, L"Failure Check"));
-    overrideWorkingDir = isYesWord(settingValue(layered, kApplication, L"Override WorkingDir"));
-    systemPath = settingValue(layered, kRuntimeSection, L"System Path");
-    libraryPath = settingValue(layered, kRuntimeSection, L"Library Path");
-    pairProduct = settingValue(layered, kApplication, L"Pair Product");
-    pairReturnCode = isYesWord(settingValue(layered, kApplication, L"Pair Return Code"));
+    failureCheck = isYesSetting(layered, kApplication, L"Failure Check");
+    overrideWorkingDir = isYesSetting(layered, kApplication, L"Override WorkingDir");
+    readSetting(layered, kRuntimeSection, L"System Path", systemPath);
+    readSetting(layered, kRuntimeSection, L"Library Path", libraryPath);
+    readSetting(layered, kApplication, L"Pair Product", pairProduct);
+    pairReturnCode = isYesSetting(layered, kApplication, L"Pair Return Code");
     return true;
 }

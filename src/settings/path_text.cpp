@@ -1,5 +1,7 @@
 #include "settings/path_text.h"
 
+#include <utility>
+
 #include "settings/text_split.h"
 
 namespace {
@@ -53,6 +55,8 @@ void splitPathComponents(const std::wstring& path, std::vector<std::wstring>& co
     std::vector<std::wstring> pieces;
     splitBySeparator(rest, L"\\", pieces);
     components.clear();
-    if (!fullRoot.empty()) components.push_back(fullRoot);
-    components.insert(components.end(), pieces.begin(), pieces.end());
+    // Moved in one by one: the moving insert is in the image already, a range
+    // insert would be a copy of its own.
+    if (!fullRoot.empty()) components.push_back(std::move(fullRoot));
+    for (std::wstring& piece : pieces) components.push_back(std::move(piece));
 }

@@ -48,3 +48,7 @@ std::wstring jniClassName(const std::wstring& mainClass) {
         if (c == L'.') c = L'/';
     return name;
 }
+
+bool isYesSetting(SettingsSource& source, const wchar_t* section, const wchar_t* key) {
+    return isYesWord(settingValue(source, section, key));
+}

@@ -2,8 +2,12 @@
 // How the launcher reads the words of its settings values.
 #include <string>
 
+#include "settings/settings_source.h"
+
 // Compared with "Yes", the case of letters ignored.
 bool isYesWord(const std::wstring& value);
+// Whether a setting's value is "Yes" in any letter case.
+bool isYesSetting(SettingsSource& source, const wchar_t* section, const wchar_t* key);
 
 // "JVM Type": "server" 1, "favor_server" 2, anything else 0.
 int jvmTypeOf(const std::wstring& value);

@@ -79,7 +79,7 @@ void SettingsDocument::getValue(const std::wstring& section, const std::wstring&
 
 void SettingsDocument::getSectionNames(std::vector<std::wstring>& names) {
     names.clear();
-    for (const SettingsSection& s : sections_) names.push_back(s.name);
+    for (const SettingsSection& s : sections_) names.push_back(std::wstring(s.name));  // moving insert only
 }
 
 void SettingsDocument::setValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) {

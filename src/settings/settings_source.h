@@ -16,9 +16,11 @@ public:
     virtual void deleteStore() = 0;
 };
 
-// A value as a result: the empty text when the key is absent.
-inline std::wstring settingValue(SettingsSource& source, const wchar_t* section, const wchar_t* key) {
-    std::wstring value;
-    source.getValue(section, key, value);
-    return value;
-}
+// A value as a result: the empty text when the key is absent. Out of line:
+// the launcher reads dozens of settings, and each inlined read would build
+// and free its two name strings in place.
+std::wstring settingValue(SettingsSource& source, const wchar_t* section, const wchar_t* key);
+// The same value stored into an existing string, replacing its text.
+void readSetting(SettingsSource& source, const wchar_t* section, const wchar_t* key, std::wstring& value);
+// Whether the value is exactly the given word, letter case included.
+bool settingIs(SettingsSource& source, const wchar_t* section, const wchar_t* key, const wchar_t* word);

@@ -2,11 +2,13 @@
 
 #include <cwctype>
 
+// Copies enter string vectors as moved temporaries throughout the launcher,
+// so only the moving insert is instantiated, not a copying one beside it.
 void splitBySeparator(const std::wstring& text, const std::wstring& separator,
                       std::vector<std::wstring>& pieces) {
     pieces.clear();
     if (text.empty() || separator.empty()) {
-        if (!text.empty()) pieces.push_back(text);
+        if (!text.empty()) pieces.push_back(std::wstring(text));
         return;
     }
     size_t start = 0;
@@ -19,7 +21,8 @@ void splitBySeparator(const std::wstring& text, const std::wstring& separator,
         start = at + separator.size();
         if (start >= text.size()) return;
     }
-    pieces.push_back(found ? text.substr(start) : text);
+    if (found) pieces.push_back(text.substr(start));
+    else pieces.push_back(std::wstring(text));
 }
 
 namespace {

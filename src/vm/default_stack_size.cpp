@@ -1,5 +1,7 @@
 #include "vm/default_stack_size.h"
 
+#include "vm/jdk11_init_args.h"
+
 unsigned queryDefaultThreadStackSize(GetDefaultJavaVmInitArgsFunction getDefaultJavaVmInitArgs) {
     JDK1_1InitArgs args{};
     args.version = JNI_VERSION_1_1;

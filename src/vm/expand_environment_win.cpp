@@ -17,7 +17,7 @@ bool expandBySystem(const std::wstring& text, std::wstring& result) {
     DWORD written = ExpandEnvironmentStringsW(text.c_str(), &buffer[0], needed);
     if (written == 0 || written > needed) return false;
     buffer.resize(std::wcslen(buffer.c_str()));
-    result.swap(buffer);
+    result = std::move(buffer);
     return true;
 }
 
@@ -59,6 +59,6 @@ std::wstring expandByReferences(const std::wstring& text) {
 void expandEnvironment(std::wstring& text) {
     if (text.find(L'%') == std::wstring::npos) return;  // nothing to expand
     std::wstring result;
-    if (text.size() < kSystemLimit && expandBySystem(text, result)) text.swap(result);
+    if (text.size() < kSystemLimit && expandBySystem(text, result)) text = std::move(result);
     else text = expandByReferences(text);
 }

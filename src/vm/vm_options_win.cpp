@@ -39,7 +39,7 @@ bool Launcher::assembleVmOptions() {
         }
     }
     std::wstring module;
-    if (isYesWord(settingValue(layered, kApplication, L"Embedded Jar")) && modulePath(module)) {
+    if (isYesSetting(layered, kApplication, L"Embedded Jar") && modulePath(module)) {
         classPath.insert(0, module + L';');
     }
     if (classPath.empty()) {
@@ -61,20 +61,20 @@ bool Launcher::assembleVmOptions() {
         else vmOptions.add(toThreadCodePage(working[i]));
     }
 
-    outputFile = settingValue(layered, kApplication, L"Output File");
+    readSetting(layered, kApplication, L"Output File", outputFile);
     if (!outputFile.empty()) expandEnvironment(outputFile);
-    if (settingValue(layered, kApplication, L"Output Append") == L"yes") outputAppend = true;
-    errorFile = settingValue(layered, kApplication, L"Error File");
+    if (settingIs(layered, kApplication, L"Output Append", L"yes")) outputAppend = true;
+    readSetting(layered, kApplication, L"Error File", errorFile);
     if (!errorFile.empty()) expandEnvironment(errorFile);
-    if (settingValue(layered, kApplication, L"Error Append") == L"yes") errorAppend = true;
+    if (settingIs(layered, kApplication, L"Error Append", L"yes")) errorAppend = true;
 
-    cmd = settingValue(layered, kApplication, L"Cmd");
+    readSetting(layered, kApplication, L"Cmd", cmd);
     if (!cmd.empty()) {
         expandEnvironment(cmd);
         std::vector<std::wstring> pieces;
         splitCommandLine(cmd, pieces);
         for (std::wstring& piece : pieces) {
-            if (!piece.empty()) arguments.push_back(piece);
+            if (!piece.empty()) arguments.push_back(std::move(piece));
         }
     }
     return true;

@@ -70,6 +70,39 @@ TEST(ProbeOutput, TimeoutAndStartFailureAreReported) {
     EXPECT_EQ(notStarted.startError, "CreateProcessW failed (2)");
 }
 
+TEST(ProbeOutput, ReadsPlaceStylesAndWindowsThatWent) {
+    LaunchResult result = parseProbeOutput(
+        R"({"event":"started","pid":7})" "\n"
+        R"({"event":"window","pid":7,"handle":11,"class":"SplashScreenWindow","style":2483027968,)"
+        R"("exStyle":128,"classStyle":133128,"x":4294967286,"y":390,"width":400,"height":300,"controls":[]})" "\n"
+        R"({"event":"gone","handle":11,"running":true})" "\n"
+        R"({"event":"window","pid":7,"handle":12,"class":"#32770","x":5,"y":6,"controls":[]})" "\n"
+        R"({"event":"gone","handle":12,"running":false})" "\n"
+        R"({"event":"exit","pid":7,"code":0})" "\n");
+
+    ASSERT_EQ(result.windows.size(), 2u);
+    const Window& splash = result.windows[0];
+    EXPECT_EQ(splash.exStyle, 0x80u);
+    EXPECT_EQ(splash.classStyle, 0x20808u);
+    EXPECT_EQ(splash.x, -10) << "negative coordinates arrive as their 32-bit pattern";
+    EXPECT_EQ(splash.y, 390);
+    EXPECT_TRUE(splash.gone);
+    EXPECT_EQ(splash.windowsShownBeforeGone, 1u) << "gone before the second window showed";
+    EXPECT_TRUE(splash.processRunningWhenGone);
+    const Window& box = result.windows[1];
+    EXPECT_TRUE(box.gone);
+    EXPECT_EQ(box.windowsShownBeforeGone, 2u);
+    EXPECT_FALSE(box.processRunningWhenGone);
+    EXPECT_EQ(box.exStyle, 0u) << "absent fields read as 0";
+
+    LaunchResult stillThere = parseProbeOutput(
+        R"({"event":"started","pid":7})" "\n"
+        R"({"event":"window","pid":7,"handle":11,"class":"SplashScreenWindow","controls":[]})" "\n"
+        R"({"event":"gone","handle":99,"running":true})" "\n");
+    ASSERT_EQ(stillThere.windows.size(), 1u);
+    EXPECT_FALSE(stillThere.windows[0].gone) << "another window's record";
+}
+
 TEST(JsonValue, RejectsBrokenText) {
     JsonValue value;
     for (const char* text : {"", "{", R"({"a":})", R"({"a":1,})", R"(["x")", R"({"a":"\q"})", R"({"a":1} x)"})

@@ -28,6 +28,10 @@ Window windowFrom(const JsonValue& json) {
     w.caption = json["caption"].text();
     w.className = json["class"].text();
     w.style = static_cast<std::uint32_t>(json["style"].number());
+    w.exStyle = static_cast<std::uint32_t>(json["exStyle"].number());
+    w.classStyle = static_cast<std::uint32_t>(json["classStyle"].number());
+    w.x = static_cast<std::int32_t>(static_cast<std::uint32_t>(json["x"].number()));
+    w.y = static_cast<std::int32_t>(static_cast<std::uint32_t>(json["y"].number()));
     w.width = static_cast<std::uint32_t>(json["width"].number());
     w.height = static_cast<std::uint32_t>(json["height"].number());
     for (const JsonValue& control : json["controls"].items()) w.controls.push_back(controlFrom(control));
@@ -94,6 +98,14 @@ LaunchResult parseProbeOutput(const std::string& output) {
                 if (w.handle != record["handle"].number() || !w.answer.empty()) continue;
                 w.answer = record["answer"].text();
                 w.answerError = record["error"].text();
+                break;
+            }
+        } else if (event == "gone") {
+            for (Window& w : result.windows) {
+                if (w.handle != record["handle"].number() || w.gone) continue;
+                w.gone = true;
+                w.windowsShownBeforeGone = result.windows.size();
+                w.processRunningWhenGone = record["running"].flag();
                 break;
             }
         } else if (event == "exit") {

@@ -29,10 +29,19 @@ struct Window {
     std::string caption;
     std::string className;  // "#32770" for dialogs and message boxes
     std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    std::uint32_t classStyle = 0;
+    std::int32_t x = 0, y = 0;  // top-left corner on the screen
     std::uint32_t width = 0, height = 0;
     std::vector<Control> controls;
     std::string answer;     // what the probe did with it ("click:1", "wait", ...)
     std::string answerError;  // why the answer could not be given, empty when it was
+    // Destroyed or hidden again while the probe watched: how many windows
+    // had been reported by then (this one included), and whether its
+    // process was still running.
+    bool gone = false;
+    size_t windowsShownBeforeGone = 0;
+    bool processRunningWhenGone = false;
 
     bool isDialog() const { return className == "#32770"; }
     const Control* control(std::uint32_t id) const;  // null when absent
@@ -81,7 +90,9 @@ std::string commandLineFor(const AppFolder& app, const std::vector<std::string>&
 
 // Starts the launcher of the folder with the arguments and answers the
 // windows that appear, one answer per window in order ("click:ID", "close",
-// "sysclose", "escape", "wait"; windows beyond the list get "wait").
+// "sysclose", "escape", "select:FOLDER" for a folder browser, "wait"; windows
+// beyond the list get "wait"). "A>B" gives B once the window is enabled
+// again after a modal window of its own, e.g. "click:202>click:1".
 LaunchResult runLauncher(const AppFolder& app, const std::vector<std::string>& arguments = {},
                          const std::vector<std::string>& answers = {}, const LaunchOptions& options = {});
 

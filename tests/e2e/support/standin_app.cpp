@@ -1,5 +1,7 @@
 #include "standin_app.h"
 
+#include "standin_runtime.h"
+
 namespace e2e {
 
 namespace {
@@ -58,28 +60,7 @@ std::vector<std::string> StandinApp::linesAfter(const std::string& prefix) const
     return found;
 }
 
-std::vector<std::vector<std::string>> StandinApp::mainCalls() const {
-    std::vector<std::string> all = lines();
-    std::vector<std::vector<std::string>> calls;
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (all[i].rfind("call ", 0) != 0 || all[i].find(".main([Ljava/lang/String;)V") == std::string::npos)
-            continue;
-        std::vector<std::string> arguments;
-        for (size_t j = i + 1; j < all.size(); ++j) {
-            bool argument = all[j].rfind("arg[", 0) == 0;
-            if (!argument && all[j].rfind("param[", 0) != 0) break;
-            if (argument) arguments.push_back(all[j].substr(all[j].find('=') + 1));
-        }
-        calls.push_back(arguments);
-    }
-    return calls;
-}
-
-std::string standinIniValue(const std::string& text) {
-    std::string value;
-    for (char c : text) value += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return value;
-}
+std::vector<std::vector<std::string>> StandinApp::mainCalls() const { return mainCallsIn(lines()); }
 
 std::string unescapeRecord(const std::string& text) {
     std::string plain;

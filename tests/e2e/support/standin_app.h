@@ -42,9 +42,6 @@ private:
     AppFolder app_;
 };
 
-// A value for standin.ini, where a backslash starts an escape.
-std::string standinIniValue(const std::string& text);
-
 // "%41" is "A": the record escapes control characters, "%" and bad UTF-8 so.
 std::string unescapeRecord(const std::string& text);
 

@@ -4,16 +4,19 @@
 //             [--answer A]... -- COMMAND_LINE
 //       Starts COMMAND_LINE (passed to CreateProcessW as it stands), prints a
 //       record for each top-level window of it (or of a process it starts)
-//       that becomes visible and answers it with the next answer; prints the
+//       that becomes visible and answers it with the next answer (an answer
+//       "A>B" gives B when the window returns from a modal window); prints the
 //       exit code of every process as an unsigned 32-bit number.
 //   probe embed EXE ID FILE [ID FILE...]
 //       Adds FILE as RCDATA resource ID (language neutral) to EXE in place.
 //
-// Output: one JSON object per line, "event" says what it is. Exit code 0
+// Output: one JSON object per line, "event" says what it is; a reported
+// window that is destroyed or hidden again gets a "gone" record. Exit code 0
 // when the started processes ended, 1 on timeout, 2 for bad usage, 3 when
 // the program could not be started or the resources not written.
 #include <windows.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,9 +49,68 @@ int failure(const wchar_t* what, DWORD code) {
 
 std::uint64_t handleNumber(HWND window) { return reinterpret_cast<UINT_PTR>(window); }
 
+// The second half of an "A>B" answer, waiting for its window to come back
+// from a modal window of its own.
+struct LaterAnswer {
+    HWND window;
+    std::wstring answer;
+    bool wasDisabled = false;
+};
+
+void emitAction(HWND window, const std::wstring& answer, bool done, const std::wstring& error) {
+    JsonLine action;
+    action.field("event", "action").field("handle", handleNumber(window)).field("answer", answer).field("ok", done);
+    if (!done) action.field("error", error);
+    action.emit();
+}
+
+// Gives A now and keeps B of "A>B" for later.
+void giveAnswer(HWND window, const std::wstring& answer, std::vector<LaterAnswer>& later) {
+    size_t then = answer.find(L'>');
+    std::wstring now = answer.substr(0, then);
+    std::wstring error;
+    bool done = applyAnswer(window, now, error);
+    emitAction(window, now, done, error);
+    if (done && then != std::wstring::npos) later.push_back({window, answer.substr(then + 1)});
+}
+
+void answerReturnedWindows(std::vector<LaterAnswer>& later) {
+    std::vector<LaterAnswer> waiting;
+    std::vector<LaterAnswer> due;
+    for (LaterAnswer& entry : later) {
+        if (!IsWindow(entry.window)) continue;
+        std::wstring next = entry.answer.substr(0, entry.answer.find(L'>'));
+        if (!IsWindowEnabled(entry.window)) entry.wasDisabled = true;
+        else if (entry.wasDisabled && answerCanBeGiven(entry.window, next)) {
+            due.push_back(entry);
+            continue;
+        }
+        waiting.push_back(entry);
+    }
+    later = waiting;
+    for (const LaterAnswer& entry : due) giveAnswer(entry.window, entry.answer, later);
+}
+
+// Windows reported and not yet gone, with their process.
+using ShownWindows = std::map<HWND, DWORD>;
+
+// Reports each shown window that has been destroyed or hidden since, and
+// whether its process was still running then.
+void reportGoneWindows(const ProcessTree& tree, ShownWindows& shown) {
+    for (auto it = shown.begin(); it != shown.end();) {
+        if (IsWindow(it->first) && IsWindowVisible(it->first)) {
+            ++it;
+            continue;
+        }
+        JsonLine().field("event", "gone").field("handle", handleNumber(it->first))
+            .field("running", tree.running(it->second)).emit();
+        it = shown.erase(it);
+    }
+}
+
 // Reads, reports and answers the windows that became visible since last time.
 void answerNewWindows(const ProcessTree& tree, const RunRequest& request, std::set<HWND>& seen,
-                      size_t& nextAnswer) {
+                      ShownWindows& shown, size_t& nextAnswer, std::vector<LaterAnswer>& later) {
     for (HWND window : visibleTopLevelWindows(tree.ids())) {
         if (!seen.insert(window).second) continue;
         // Let the window finish its own set-up before its texts are read.
@@ -59,16 +121,14 @@ void answerNewWindows(const ProcessTree& tree, const RunRequest& request, std::s
         }
         DWORD pid = 0;
         GetWindowThreadProcessId(window, &pid);
+        // Whatever went while this one settled goes first: the order of the
+        // records is the order on the screen.
+        reportGoneWindows(tree, shown);
         emitLine(describeWindow(window, pid));
+        shown[window] = pid;
 
         std::wstring answer = nextAnswer < request.answers.size() ? request.answers[nextAnswer++] : L"wait";
-        std::wstring error;
-        bool done = applyAnswer(window, answer, error);
-        JsonLine action;
-        action.field("event", "action").field("handle", handleNumber(window)).field("answer", answer)
-            .field("ok", done);
-        if (!done) action.field("error", error);
-        action.emit();
+        giveAnswer(window, answer, later);
     }
 }
 
@@ -105,11 +165,15 @@ int run(const RunRequest& request) {
 
     ProcessTree tree(process.dwProcessId, process.hProcess);
     std::set<HWND> seen;
+    ShownWindows shown;
     size_t nextAnswer = 0;
+    std::vector<LaterAnswer> later;
     ULONGLONG start = GetTickCount64();
     for (;;) {
         tree.discoverChildren();
-        answerNewWindows(tree, request, seen, nextAnswer);
+        reportGoneWindows(tree, shown);
+        answerNewWindows(tree, request, seen, shown, nextAnswer, later);
+        answerReturnedWindows(later);
         tree.reportEnded();
         if (!tree.anyRunning()) return 0;
         ULONGLONG elapsed = GetTickCount64() - start;
@@ -153,7 +217,8 @@ int runCommand(int argc, wchar_t** argv) {
                 return usage(L"--env takes NAME=VALUE");
             request.environment.push_back(assignment);
         } else if (option == L"--answer") {
-            if (!isValidAnswer(value)) return usage(L"answers are click:ID, close, sysclose, escape or wait");
+            if (!isValidAnswer(value))
+                return usage(L"answers are click:ID, select:FOLDER, close, sysclose, escape or wait, or A>B");
             request.answers.push_back(value);
         } else return usage(L"unknown option");
     }

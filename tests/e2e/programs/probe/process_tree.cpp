@@ -63,6 +63,12 @@ bool ProcessTree::anyRunning() const {
     return false;
 }
 
+bool ProcessTree::running(DWORD id) const {
+    for (const Member& m : members_)
+        if (m.id == id) return WaitForSingleObject(m.handle, 0) == WAIT_TIMEOUT;
+    return false;
+}
+
 std::vector<DWORD> ProcessTree::ids() const {
     std::vector<DWORD> ids;
     for (const Member& m : members_) ids.push_back(m.id);

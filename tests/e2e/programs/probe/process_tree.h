@@ -17,6 +17,8 @@ public:
     // Prints an "exit" record for each process that has ended since the last call.
     void reportEnded();
     bool anyRunning() const;
+    // The process with this id has not ended yet (false for unknown ids).
+    bool running(DWORD id) const;
     // Ids of all processes seen so far, ended ones included.
     std::vector<DWORD> ids() const;
     // Ends every process still running and returns their ids.

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "folder_browser.h"
 #include "json_line.h"
 
 namespace {
@@ -135,6 +136,10 @@ std::string describeWindow(HWND window, DWORD processId) {
         .field("caption", windowText(window))
         .field("class", className(window))
         .field("style", static_cast<std::uint64_t>(style(window)))
+        .field("exStyle", static_cast<std::uint64_t>(static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE))))
+        .field("classStyle", static_cast<std::uint64_t>(GetClassLongW(window, GCL_STYLE)))
+        .field("x", static_cast<std::uint64_t>(static_cast<std::uint32_t>(rect.left)))
+        .field("y", static_cast<std::uint64_t>(static_cast<std::uint32_t>(rect.top)))
         .field("width", static_cast<std::uint64_t>(rect.right - rect.left))
         .field("height", static_cast<std::uint64_t>(rect.bottom - rect.top))
         .raw("controls", controls);
@@ -142,9 +147,20 @@ std::string describeWindow(HWND window, DWORD processId) {
 }
 
 bool isValidAnswer(const std::wstring& answer) {
+    size_t then = answer.find(L'>');
+    if (then != std::wstring::npos)
+        return isValidAnswer(answer.substr(0, then)) && isValidAnswer(answer.substr(then + 1));
     unsigned long id = 0;
     if (startsWith(answer, L"click:")) return parseNumber(answer.substr(6), id);
+    if (startsWith(answer, L"select:")) return answer.size() > 7;
     return answer == L"close" || answer == L"sysclose" || answer == L"escape" || answer == L"wait";
+}
+
+bool answerCanBeGiven(HWND window, const std::wstring& answer) {
+    unsigned long id = 0;
+    if (!startsWith(answer, L"click:") || !parseNumber(answer.substr(6), id)) return true;
+    HWND button = GetDlgItem(window, static_cast<int>(id));
+    return button != nullptr && IsWindowEnabled(button) && IsWindowVisible(button);
 }
 
 bool applyAnswer(HWND window, const std::wstring& answer, std::wstring& error) {
@@ -163,6 +179,8 @@ bool applyAnswer(HWND window, const std::wstring& answer, std::wstring& error) {
         // Posted, not sent: the click may open a modal loop that only ends
         // when the probe answers the next window.
         PostMessageW(button, BM_CLICK, 0, 0);
+    } else if (startsWith(answer, L"select:")) {
+        return pickFolderInBrowser(window, answer.substr(7), error);
     } else if (answer == L"close") {
         PostMessageW(window, WM_CLOSE, 0, 0);
     } else if (answer == L"sysclose") {

@@ -4,13 +4,10 @@
 
 #include "record.h"
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         // java.dll lives in <home>\bin\.
-        setRecordHome(standinHome(1));
-        wchar_t path[MAX_PATH * 4];
-        DWORD length = GetModuleFileNameW(instance, path, sizeof path / sizeof path[0]);
-        recordEvent("load " + recordWide(std::wstring(path, length)));
+        recordLoadOfThisDll(1);
     }
     return TRUE;
 }

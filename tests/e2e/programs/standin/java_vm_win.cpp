@@ -7,6 +7,7 @@
 
 #include "host_machine.h"
 #include "java_vm.h"
+#include "vm/jdk11_init_args.h"
 #include "record.h"
 #include "standin_config.h"
 #include "standin_jni.h"
@@ -14,32 +15,6 @@
 #include "thread_slot.h"
 
 namespace {
-
-// The JNI 1.1 argument block, which only JNI_GetDefaultJavaVMInitArgs still
-// takes: a runtime reports its default Java thread stack size through it.
-struct Jdk11InitArgs {
-    jint version;
-    char** properties;
-    jint checkSource;
-    jint nativeStackSize;
-    jint javaStackSize;
-    jint minHeapSize;
-    jint maxHeapSize;
-    jint verifyMode;
-    char* classpath;
-    jint(JNICALL* vfprintfHook)(FILE* stream, const char* format, va_list args);
-    void(JNICALL* exitHook)(jint code);
-    void(JNICALL* abortHook)();
-    jint enableClassGC;
-    jint enableVerboseGC;
-    jint disableAsyncGC;
-    jint verbose;
-    jboolean debugging;
-    jint debugPort;
-};
-static_assert(sizeof(Jdk11InitArgs) == (sizeof(void*) == 8 ? 96 : 72), "JDK1_1InitArgs layout");
-static_assert(offsetof(Jdk11InitArgs, javaStackSize) == (sizeof(void*) == 8 ? 24 : 16),
-              "JDK1_1InitArgs layout");
 
 ThreadSlot attached;   // non-null while the thread is attached
 
@@ -199,7 +174,7 @@ jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
 }
 
 jint defaultJavaVmInitArgs(void* argsBlock) {
-    auto* args = static_cast<Jdk11InitArgs*>(argsBlock);
+    auto* args = static_cast<JDK1_1InitArgs*>(argsBlock);
     if (!args) {
         recordEvent("defaultargs args=null result=-1");
         return JNI_ERR;

@@ -88,41 +88,35 @@ jobject construct(const char* function, jclass cls, jmethodID id, const jvalue* 
     return pendingException() ? nullptr : refOf(object);
 }
 
-#define STANDIN_CALLS(Type, letter, field, jtype, ret)                                                \
-    jtype JNICALL callStatic##Type##A(JNIEnv*, jclass cls, jmethodID id, const jvalue* args) {     \
-        ret callStatic("CallStatic" #Type "MethodA", letter, cls, id, args).field;              \
-    }                                                                                              \
-    jtype JNICALL callStatic##Type##V(JNIEnv*, jclass cls, jmethodID id, va_list va) {             \
-        std::vector<jvalue> args = argumentsFrom(methodOf(id, "CallStatic" #Type "MethodV"), va);  \
-        ret callStatic("CallStatic" #Type "MethodV", letter, cls, id, args.data()).field;       \
-    }                                                                                              \
-    jtype JNICALL callStatic##Type(JNIEnv*, jclass cls, jmethodID id, ...) {                       \
-        va_list va;                                                                                \
-        va_start(va, id);                                                                          \
-        std::vector<jvalue> args = argumentsFrom(methodOf(id, "CallStatic" #Type "Method"), va);   \
-        va_end(va);                                                                                \
-        ret callStatic("CallStatic" #Type "Method", letter, cls, id, args.data()).field;        \
-    }                                                                                              \
-    jtype JNICALL call##Type##A(JNIEnv*, jobject obj, jmethodID id, const jvalue* args) {          \
-        ret callVirtual("Call" #Type "MethodA", letter, obj, id, args).field;                   \
-    }                                                                                              \
-    jtype JNICALL call##Type##V(JNIEnv*, jobject obj, jmethodID id, va_list va) {                  \
-        std::vector<jvalue> args = argumentsFrom(methodOf(id, "Call" #Type "MethodV"), va);        \
-        ret callVirtual("Call" #Type "MethodV", letter, obj, id, args.data()).field;            \
-    }                                                                                              \
-    jtype JNICALL call##Type(JNIEnv*, jobject obj, jmethodID id, ...) {                            \
-        va_list va;                                                                                \
-        va_start(va, id);                                                                          \
-        std::vector<jvalue> args = argumentsFrom(methodOf(id, "Call" #Type "Method"), va);         \
-        va_end(va);                                                                                \
-        ret callVirtual("Call" #Type "Method", letter, obj, id, args.data()).field;             \
+// The three forms (array, va_list, ...) of one Call<Type>Method family:
+// `name` is the JNI name's prefix, `Target` the receiver's type, `dispatch`
+// callStatic or callVirtual.
+#define STANDIN_CALL_FORMS(function, name, Type, Target, dispatch, letter, field, jtype, ret)          \
+    jtype JNICALL function##Type##A(JNIEnv*, Target target, jmethodID id, const jvalue* args) {         \
+        ret dispatch(name #Type "MethodA", letter, target, id, args).field;                            \
+    }                                                                                                 \
+    jtype JNICALL function##Type##V(JNIEnv*, Target target, jmethodID id, va_list va) {                 \
+        std::vector<jvalue> args = argumentsFrom(methodOf(id, name #Type "MethodV"), va);               \
+        ret dispatch(name #Type "MethodV", letter, target, id, args.data()).field;                     \
+    }                                                                                                 \
+    jtype JNICALL function##Type(JNIEnv*, Target target, jmethodID id, ...) {                           \
+        va_list va;                                                                                   \
+        va_start(va, id);                                                                             \
+        std::vector<jvalue> args = argumentsFrom(methodOf(id, name #Type "Method"), va);                \
+        va_end(va);                                                                                   \
+        ret dispatch(name #Type "Method", letter, target, id, args.data()).field;                      \
     }
+
+#define STANDIN_CALLS(Type, letter, field, jtype, ret)                                               \
+    STANDIN_CALL_FORMS(callStatic, "CallStatic", Type, jclass, callStatic, letter, field, jtype, ret) \
+    STANDIN_CALL_FORMS(call, "Call", Type, jobject, callVirtual, letter, field, jtype, ret)
 
 STANDIN_CALLS(Object, 'L', l, jobject, return)
 STANDIN_CALLS(Boolean, 'Z', z, jboolean, return)
 STANDIN_CALLS(Int, 'I', i, jint, return)
 STANDIN_CALLS(Void, 'V', i, void, (void))
 #undef STANDIN_CALLS
+#undef STANDIN_CALL_FORMS
 
 jobject JNICALL newObjectFromArray(JNIEnv*, jclass cls, jmethodID id, const jvalue* args) {
     return construct("NewObjectA", cls, id, args);

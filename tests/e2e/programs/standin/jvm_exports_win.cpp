@@ -28,13 +28,10 @@ JNIEXPORT jclass JNICALL JVM_FindClassFromBootLoader(JNIEnv* env, const char* na
 }
 #endif
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         // jvm.dll lives in <home>\bin\<kind>\.
-        setRecordHome(standinHome(2));
-        wchar_t path[MAX_PATH * 4];
-        DWORD length = GetModuleFileNameW(instance, path, sizeof path / sizeof path[0]);
-        recordEvent("load " + recordWide(std::wstring(path, length)));
+        recordLoadOfThisDll(2);
 #ifdef STANDIN_FAILING_INIT
         recordEvent("init failed");
         return FALSE;

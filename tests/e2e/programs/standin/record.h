@@ -14,6 +14,10 @@ std::wstring standinHome(int levelsUp);
 void setRecordHome(const std::wstring& home);
 const std::wstring& recordHome();
 
+// At a DLL's load: the record goes to its runtime home (see standinHome),
+// and its first line says which file was loaded.
+void recordLoadOfThisDll(int levelsUp);
+
 // Appends the lines in one write; a missing final line break is added.
 void recordEvent(const std::string& lines);
 

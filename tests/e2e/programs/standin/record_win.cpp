@@ -39,6 +39,16 @@ std::wstring standinHome(int levelsUp) {
 
 void setRecordHome(const std::wstring& home) { homeFolder = home; }
 
+void recordLoadOfThisDll(int levelsUp) {
+    setRecordHome(standinHome(levelsUp));
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&recordLoadOfThisDll), &self);
+    wchar_t path[MAX_PATH * 4];
+    DWORD length = GetModuleFileNameW(self, path, sizeof path / sizeof path[0]);
+    recordEvent("load " + recordWide(std::wstring(path, length)));
+}
+
 const std::wstring& recordHome() { return homeFolder; }
 
 void recordEvent(const std::string& lines) {

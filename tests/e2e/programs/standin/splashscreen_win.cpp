@@ -22,13 +22,10 @@ __declspec(dllexport) void SplashSetFileJarName(const char* fileName, const char
 
 __declspec(dllexport) void SplashClose(void) { recordEvent("splash SplashClose"); }
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         // splashscreen.dll lives in <home>\bin\.
-        setRecordHome(standinHome(1));
-        wchar_t path[MAX_PATH * 4];
-        DWORD length = GetModuleFileNameW(instance, path, sizeof path / sizeof path[0]);
-        recordEvent("load " + recordWide(std::wstring(path, length)));
+        recordLoadOfThisDll(1);
     }
     return TRUE;
 }

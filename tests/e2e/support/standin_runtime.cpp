@@ -1,0 +1,108 @@
+#include "standin_runtime.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "json_value.h"
+
+namespace e2e {
+
+void copyStandinRuntime(Arch arch, const fs::path& home) {
+    fs::path built = windowsBuildDir(arch) / "standin-runtime";
+    if (!fs::exists(built / "bin" / "server" / "jvm.dll"))
+        throw std::runtime_error(built.string() + " is missing: build the " + archName(arch) + " preset");
+    fs::create_directories(home);
+    fs::copy(built, home, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+void writeStandinConfig(const fs::path& home, const std::string& lines) {
+    std::ofstream out(home / "standin.ini", std::ios::binary | std::ios::trunc);
+    out << "[Standin]\r\n" << lines;
+    if (!out) throw std::runtime_error("cannot write " + (home / "standin.ini").string());
+}
+
+StandinRecord::StandinRecord(const fs::path& home)
+    : file_((home.filename() == "jre" ? home.parent_path() : home) / "standin-record.txt") {}
+
+bool StandinRecord::exists() const { return fs::exists(file_); }
+
+std::string StandinRecord::text() const {
+    std::ifstream in(file_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> StandinRecord::lines() const {
+    std::vector<std::string> result;
+    std::istringstream in(text());
+    std::string line;
+    while (std::getline(in, line)) result.push_back(line);
+    return result;
+}
+
+std::vector<std::string> StandinRecord::loadedVmLibraries() const {
+    const std::string prefix = "load ", suffix = "\\jvm.dll";
+    std::vector<std::string> loaded;
+    for (const std::string& line : lines())
+        if (line.rfind(prefix, 0) == 0 && line.size() > suffix.size() &&
+            line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
+            loaded.push_back(line.substr(prefix.size()));
+    return loaded;
+}
+
+std::vector<std::vector<std::string>> mainCallsIn(const std::vector<std::string>& all) {
+    std::vector<std::vector<std::string>> calls;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (all[i].rfind("call ", 0) != 0 || all[i].find(".main([Ljava/lang/String;)V") == std::string::npos)
+            continue;
+        std::vector<std::string> arguments;
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            bool argument = all[j].rfind("arg[", 0) == 0;
+            if (!argument && all[j].rfind("param[", 0) != 0) break;
+            if (argument) arguments.push_back(all[j].substr(all[j].find('=') + 1));
+        }
+        calls.push_back(arguments);
+    }
+    return calls;
+}
+
+std::vector<std::vector<std::string>> StandinRecord::mainCalls() const { return mainCallsIn(lines()); }
+
+RegisteredRuntime::RegisteredRuntime(RegistryBits view, const std::string& root, const std::string& version,
+                                     const std::string& javaHome)
+    : view_(view), key_("HKLM\\" + root + version) {
+    reg({"delete", key_, "/f"});  // left over from a run that was killed
+    ProcessResult added = reg({"add", key_, "/v", "JavaHome", "/t", "REG_SZ", "/d", javaHome, "/f"});
+    if (added.exitStatus != 0) error_ = "reg add " + key_ + " failed: " + added.output;
+}
+
+RegisteredRuntime::~RegisteredRuntime() { reg({"delete", key_, "/f"}); }
+
+ProcessResult RegisteredRuntime::reg(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> argv = {wine64().string(), "reg"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.push_back(view_ == RegistryBits::b32 ? "/reg:32" : "/reg:64");
+    return runProcess(argv, std::chrono::seconds(60));
+}
+
+std::vector<ProbeEvent> processEvents(const LaunchResult& result) {
+    std::vector<ProbeEvent> events;
+    std::istringstream lines(result.transcript);
+    std::string line;
+    while (std::getline(lines, line)) {
+        JsonValue record;
+        if (line.empty() || line[0] != '{' || !JsonValue::parse(line, record)) continue;
+        ProbeEvent event;
+        event.event = record["event"].text();
+        if (event.event != "exit" && event.event != "child") continue;
+        event.pid = static_cast<std::uint32_t>(record["pid"].number());
+        event.code = static_cast<std::uint32_t>(record["code"].number());
+        event.at = record["t"].number();
+        event.parent = static_cast<std::uint32_t>(record["parent"].number());
+        events.push_back(event);
+    }
+    return events;
+}
+
+}  // namespace e2e

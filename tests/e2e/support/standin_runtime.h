@@ -1,0 +1,80 @@
+#pragma once
+// Copies of the stand-in Java runtime placed where a scenario wants a runtime
+// to be found, what they recorded, and runtime keys in the prefix's registry.
+#include <string>
+#include <vector>
+
+#include "launcher_run.h"
+
+namespace e2e {
+
+// Copies build/<arch>/standin-runtime (bin\java.dll, bin\client\jvm.dll,
+// bin\server\jvm.dll, ...) to the folder, which becomes a runtime home.
+void copyStandinRuntime(Arch arch, const fs::path& home);
+
+// Writes <home>\standin.ini: section [Standin] with the given lines.
+void writeStandinConfig(const fs::path& home, const std::string& lines);
+
+// The stand-in's record in a runtime home (standin-record.txt). A "jre"
+// folder keeps its record in its parent, as the stand-in does.
+class StandinRecord {
+public:
+    explicit StandinRecord(const fs::path& home);
+
+    bool exists() const;
+    std::string text() const;
+    std::vector<std::string> lines() const;
+    // The VM libraries that were loaded, as recorded (Windows paths).
+    std::vector<std::string> loadedVmLibraries() const;
+    // One entry per call of the main method: the String[] elements.
+    std::vector<std::vector<std::string>> mainCalls() const;
+
+private:
+    fs::path file_;
+};
+
+// One entry per call of a main method in the record's lines: the String[]
+// elements.
+std::vector<std::vector<std::string>> mainCallsIn(const std::vector<std::string>& recordLines);
+
+// A registry view of the session's prefix.
+enum class RegistryBits { b32, b64 };
+
+// The registry view a launcher of the arch searches first.
+inline RegistryBits ownRegistryView(Arch arch) { return arch == Arch::x86 ? RegistryBits::b32 : RegistryBits::b64; }
+inline RegistryBits otherRegistryView(Arch arch) { return arch == Arch::x86 ? RegistryBits::b64 : RegistryBits::b32; }
+
+// One installed runtime under HKEY_LOCAL_MACHINE: the key root + version
+// with the value "JavaHome", written with Wine's reg.exe in one view and
+// deleted again when the object goes (also when the test fails). The
+// prefix is shared by scenarios that run at the same time, so each
+// scenario registers a version that only its own settings accept.
+class RegisteredRuntime {
+public:
+    RegisteredRuntime(RegistryBits view, const std::string& root, const std::string& version,
+                      const std::string& javaHome);
+    ~RegisteredRuntime();
+    RegisteredRuntime(const RegisteredRuntime&) = delete;
+    RegisteredRuntime& operator=(const RegisteredRuntime&) = delete;
+
+    // Empty when the key was written; otherwise what reg.exe said.
+    const std::string& error() const { return error_; }
+
+private:
+    ProcessResult reg(const std::vector<std::string>& arguments) const;
+    RegistryBits view_;
+    std::string key_;
+    std::string error_;
+};
+
+// Process exits and starts reported by the probe, in the order they happened.
+struct ProbeEvent {
+    std::string event;  // "exit" or "child"
+    std::uint32_t pid = 0;
+    std::uint64_t at = 0;    // milliseconds since the probe started the launcher
+    std::uint32_t code = 0;  // exit code ("exit")
+    std::uint32_t parent = 0;  // the process that started it ("child")
+};
+std::vector<ProbeEvent> processEvents(const LaunchResult& result);
+
+}  // namespace e2e
