@@ -23,6 +23,17 @@ build="$root/build/x64"
 
 source "$root/scripts/lib/wine-bench.sh"
 
+# For reference: the minimal program that also loads user32, which every
+# program with a window or a message box needs (gdi32 comes with it).
+cat >"$work/with_user32.c" <<'EOF'
+#include <windows.h>
+int WINAPI WinMain(HINSTANCE i, HINSTANCE p, LPSTR c, int s) {
+    if (c[0] == '!') MessageBoxW(0, 0, 0, 0);  /* never: only links user32 in */
+    return 0;
+}
+EOF
+x86_64-w64-mingw32-gcc -Os -s -mwindows "$work/with_user32.c" -o "$work/with_user32.exe" -luser32
+
 app="$work/app"
 mkdir -p "$app"
 cp "$build/launcher.exe" "$app/app.exe"
@@ -35,11 +46,14 @@ record="$app/standin-record.txt"
 for _ in 1 2 3; do "$wine64" "$work/minimal.exe"; "$wine64" "$app/app.exe" >/dev/null 2>&1 || true; done
 grep -qs "com/example/App.main(" "$record" || { echo "the launcher did not reach main" >&2; exit 1; }
 
-: >"$work/minimal"; : >"$work/launcher"
+: >"$work/minimal"; : >"$work/user32"; : >"$work/launcher"
 for _ in $(seq "$runs"); do
   start=$(now_us)
   "$wine64" "$work/minimal.exe"
   echo $(( $(now_us) - start )) >>"$work/minimal"
+  start=$(now_us)
+  "$wine64" "$work/with_user32.exe"
+  echo $(( $(now_us) - start )) >>"$work/user32"
   rm -f "$record"
   start=$(now_us)
   "$wine64" "$app/app.exe" || { echo "the launcher ended with $?" >&2; exit 1; }
@@ -47,9 +61,10 @@ for _ in $(seq "$runs"); do
   grep -qs "com/example/App.main(" "$record" || { echo "a launch did not reach main" >&2; exit 1; }
 done
 
-minimal=$(median_of "$work/minimal") launcher=$(median_of "$work/launcher")
+minimal=$(median_of "$work/minimal") user32=$(median_of "$work/user32") launcher=$(median_of "$work/launcher")
 echo "launch under Wine (x64), $runs interleaved runs, median:"
-awk -v m="$minimal" -v l="$launcher" 'BEGIN {
+awk -v m="$minimal" -v u="$user32" -v l="$launcher" 'BEGIN {
   printf "  minimal Windows program:           %7.1f ms\n", m / 1000
+  printf "  the same loading user32:           %7.1f ms  (ratio %.2f)\n", u / 1000, u / m
   printf "  launcher to the end of main:       %7.1f ms\n", l / 1000
   printf "  ratio launcher / minimal program:  %7.2f\n", l / m }'
