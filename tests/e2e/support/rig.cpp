@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -36,9 +37,17 @@ ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::mill
     ProcessResult result;
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return result;
+    // Error output goes to a file of our own, passed on once the program has
+    // ended: a Wine service that the program happens to start (services.exe,
+    // winedevice.exe) lives on with the program's descriptors, and would
+    // otherwise hold the test's own output open, so that ctest waits for it.
+    char errorsName[] = "/tmp/e2e-errors-XXXXXX";
+    int errorsFd = mkostemp(errorsName, O_CLOEXEC);
+    if (errorsFd >= 0) unlink(errorsName);
     pid_t child = fork();
     if (child == 0) {
         dup2(pipeFds[1], STDOUT_FILENO);
+        if (errorsFd >= 0) dup2(errorsFd, STDERR_FILENO);
         int devNull = open("/dev/null", O_RDONLY);
         if (devNull >= 0) dup2(devNull, STDIN_FILENO);
         std::vector<char*> args;
@@ -50,6 +59,7 @@ ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::mill
     close(pipeFds[1]);
     if (child < 0) {
         close(pipeFds[0]);
+        if (errorsFd >= 0) close(errorsFd);
         return result;
     }
 
@@ -75,6 +85,12 @@ ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::mill
             result.output.append(buffer, static_cast<size_t>(n));
     }
     close(pipeFds[0]);
+    if (errorsFd >= 0) {
+        lseek(errorsFd, 0, SEEK_SET);
+        ssize_t n;
+        while ((n = read(errorsFd, buffer, sizeof buffer)) > 0) fwrite(buffer, 1, static_cast<size_t>(n), stderr);
+        close(errorsFd);
+    }
     if (!result.timedOut) result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
