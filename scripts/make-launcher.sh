@@ -56,7 +56,8 @@ fi
 
 check_icon() {
   local file=$1 size reserved type count i bytes offset
-  [ -f "$file" ] || fail "the icon $file does not exist"
+  [ -e "$file" ] || fail "the icon $file does not exist"
+  [ -f "$file" ] || fail "the icon $file is not a file"
   [ -r "$file" ] || fail "the icon $file cannot be read"
   size=$(stat -c %s "$file")
   [ "$size" -ge 6 ] || fail "the icon $file is not an icon file: shorter than its 6-byte header"
@@ -89,9 +90,9 @@ check_text() {
   return 0
 }
 
-[ -z "${opt[--icon]:-}" ] || check_icon "${opt[--icon]}"
+[ -z "${opt[--icon]+given}" ] || check_icon "${opt[--icon]}"
 for option in --product-version --file-version; do
-  [ -z "${opt[$option]:-}" ] || check_version "$option" "${opt[$option]}"
+  [ -z "${opt[$option]+given}" ] || check_version "$option" "${opt[$option]}"
 done
 for option in --product-name --company --description --copyright; do
   [ -z "${opt[$option]+given}" ] || check_text "$option" "${opt[$option]}"
@@ -135,6 +136,7 @@ if [ -n "${opt[--settings]+given}" ]; then
     echo "make-launcher: building embed-settings (native preset)" >&2
     (cd "$root" && { [ -f build/native/build.ninja ] || cmake --preset native >/dev/null; } &&
       cmake --build build/native --target embed-settings >/dev/null) || fail "embed-settings could not be built"
+    tool=$root/build/native/tools/embed-settings/embed-settings
   fi
   embedded="$build_root/$name-settings"
   rm -rf "$embedded"
