@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +93,8 @@ struct ImageCase {
     // Name and expected value of each text; nullptr: the text must be absent.
     std::vector<std::pair<const wchar_t*, const wchar_t*>> texts;
 };
+
+void PrintTo(const ImageCase& image, std::ostream* out) { *out << image.name; }
 
 const ImageCase kImages[] = {
     {"Branded", L"BRAND_EXE", L"BRAND_ICON", {2, 3, 4, 17}, {2, 3, 4, 5},

@@ -1,6 +1,6 @@
 // A launcher made by make-launcher.sh starts its application end to end with
 // nothing but the "Upgrade Code" in the settings file beside it: the main
-// class comes from the settings embedded at build time. The branded images
+// class and the class path come from the settings embedded at build time. The branded images
 // are those the brand.build fixture made (BRANDED_LAUNCHER_DIR); the keys are
 // those of tests/brand/CMakeLists.txt.
 #include <gtest/gtest.h>
@@ -23,8 +23,9 @@ TEST_P(BrandedLauncher, FindsItsMainClassInTheEmbeddedSettings) {
     ASSERT_TRUE(fs::exists(brandedExe(GetParam()))) << brandedExe(GetParam()) << " is missing: run brand.build";
     StandinApp app(GetParam(), std::string("[Product Information]\r\nUpgrade Code=") + kUpgradeCode + "\r\n");
     fs::copy_file(brandedExe(GetParam()), app.folder().exePath(), fs::copy_options::overwrite_existing);
+    app.folder().writeFile("app.jar", "");  // the class path of the embedded settings
 
-    LaunchResult result = app.run({"eins"});
+    LaunchResult result = app.run({"eins"}, {"click:1"});
 
     EXPECT_TRUE(result.windows.empty()) << result;
     ASSERT_TRUE(result.exited) << result;
