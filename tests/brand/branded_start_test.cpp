@@ -1,0 +1,52 @@
+// A launcher made by make-launcher.sh starts its application end to end with
+// nothing but the "Upgrade Code" in the settings file beside it: the main
+// class and the class path come from the settings embedded at build time. The branded images
+// are those the brand.build fixture made (BRANDED_LAUNCHER_DIR); the keys are
+// those of tests/brand/CMakeLists.txt.
+#include <gtest/gtest.h>
+
+#include "standin_app.h"
+
+namespace e2e {
+namespace {
+
+const char kUpgradeCode[] = "{5D2B8F11-3C47-4E9A-B0D6-7A1E2C9F4B38}";
+
+fs::path brandedExe(Arch arch) {
+    fs::path out(BRANDED_LAUNCHER_DIR);
+    return arch == Arch::x86 ? out / "Brand Test.exe" : out / "x64" / "Brand Test.exe";
+}
+
+class BrandedLauncher : public testing::TestWithParam<Arch> {};
+
+TEST_P(BrandedLauncher, FindsItsMainClassInTheEmbeddedSettings) {
+    ASSERT_TRUE(fs::exists(brandedExe(GetParam()))) << brandedExe(GetParam()) << " is missing: run brand.build";
+    StandinApp app(GetParam(), std::string("[Product Information]\r\nUpgrade Code=") + kUpgradeCode + "\r\n");
+    fs::copy_file(brandedExe(GetParam()), app.folder().exePath(), fs::copy_options::overwrite_existing);
+    app.folder().writeFile("app.jar", "");  // the class path of the embedded settings
+
+    LaunchResult result = app.run({"eins"}, {"click:1"});
+
+    EXPECT_TRUE(result.windows.empty()) << result;
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+    EXPECT_EQ(app.linesAfter("return "), std::vector<std::string>{"com/example/BrandedMain.main"}) << app.record();
+    EXPECT_EQ(app.mainCalls(), std::vector<std::vector<std::string>>{{"eins"}}) << app.record();
+}
+
+TEST_P(BrandedLauncher, KeepsItsSettingsClosedUnderAnotherUpgradeCode) {
+    StandinApp app(GetParam(), "[Product Information]\r\nUpgrade Code={00000000-0000-0000-0000-000000000000}\r\n");
+    fs::copy_file(brandedExe(GetParam()), app.folder().exePath(), fs::copy_options::overwrite_existing);
+
+    LaunchResult result = app.run({}, {"click:1"});
+
+    ASSERT_EQ(result.windows.size(), 1u) << result;
+    EXPECT_EQ(result.windows[0].messageText(), "Main class in der INI-Datei nicht spezifiziert.") << result;
+    EXPECT_TRUE(app.mainCalls().empty()) << app.record();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, BrandedLauncher, testing::Values(Arch::x86, Arch::x64),
+                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+
+}  // namespace
+}  // namespace e2e

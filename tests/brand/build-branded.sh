@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The branded launcher of the brand tests, made as an application would make
+# its own: build-branded.sh OUT_DIR BUILD_DIR. The texts and keys here are
+# repeated in branded_image_test.cpp and branded_start_test.cpp; the company
+# text holds what a resource script must escape (quotes, a backslash) and
+# what a CMake list would split (a semicolon).
+set -euo pipefail
+here=$(dirname "$(realpath "$0")")
+root=$(realpath "$here/../..")
+exec bash "$root/scripts/make-launcher.sh" --name "Brand Test" --out "$1" --build-dir "$2" \
+  --icon "$root/tests/data/brand-test.ico" \
+  --product-name "Hello Ürün" --product-version 2.3.4.5 --file-version 2.3.4.17 \
+  --company 'ACME; "Quoted" \ Ltd.' --description "Hello launcher" --copyright "© 2026 ACME" \
+  --settings "$root/tests/data/brand-settings.ini" \
+  --upgrade-code "{5D2B8F11-3C47-4E9A-B0D6-7A1E2C9F4B38}" --passphrase "brand test passphrase" \
+  --x64
