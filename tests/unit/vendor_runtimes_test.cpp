@@ -53,7 +53,9 @@ TEST(VendorVersions, ReleaseFileLineIsFoundAmongTheOthers) {
     for (const auto& c : cases) {
         JavaVersion v = JavaVersion::all(7);
         EXPECT_EQ(parseReleaseVersion(c.text, std::strlen(c.text), v), c.found) << c.text;
-        if (c.found) EXPECT_EQ(printed(v), c.version) << c.text;
+        if (c.found) {
+            EXPECT_EQ(printed(v), c.version) << c.text;
+        }
     }
 }
 
