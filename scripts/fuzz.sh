@@ -28,7 +28,7 @@ sources_of() {
   case "$1" in
     settings_document) echo "src/settings/settings_document.cpp src/settings/text_split.cpp" ;;
     command_line) echo "src/settings/text_split.cpp" ;;
-    java_version) echo "src/runtime/java_version.cpp src/messages/message_format.cpp" ;;
+    java_version) echo "src/runtime/java_version.cpp src/runtime/vendor_runtimes.cpp src/runtime/runtime_candidates.cpp src/messages/message_format.cpp" ;;
     instance_block) echo "src/launcher/instance_block.cpp src/vm/utf16_units.cpp" ;;
     vm_parameters) echo "src/vm/vm_parameters.cpp src/vm/memory_options.cpp" ;;
     number_list) echo "src/vm/memory_options.cpp" ;;
