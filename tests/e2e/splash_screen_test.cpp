@@ -125,18 +125,10 @@ TEST_P(SplashShown, ImageCentredOnTheScreenUntilMainReturns) {
         << "closed after main, before the VM was destroyed\n" << result;
 }
 
-// Wine decodes PNG through the system's libpng, and in a 32-bit process
-// under qemu-user that breaks (glibc cannot load libgcc_s there: the
-// process crashes or hangs). Windows has its own decoder, and the launcher
-// code is the same for every format, so PNG is shown with the 64-bit build.
-bool pngBreaksUnderQemu(Arch arch) { return arch == Arch::x86; }
-
 std::vector<std::tuple<Arch, FormatCase>> formatCases() {
     std::vector<std::tuple<Arch, FormatCase>> cases;
     for (Arch arch : {Arch::x86, Arch::x64})
-        for (const FormatCase& format : kFormats)
-            if (!(pngBreaksUnderQemu(arch) && std::string(format.file).find(".png") != std::string::npos))
-                cases.emplace_back(arch, format);
+        for (const FormatCase& format : kFormats) cases.emplace_back(arch, format);
     return cases;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 
 #include "standin_app.h"
@@ -164,54 +165,80 @@ INSTANTIATE_TEST_SUITE_P(BothArchs, PathOutsideTheCodePage, testing::Values(Arch
 // Sizes relative to the machine: the stand-in records what GlobalMemoryStatus
 // tells the launcher's process, from which the expected sizes follow.
 struct MachineFigures {
-    double totalPhysK = 0;      // dwTotalPhys >> 10
-    double availVirtualK = 0;   // dwAvailVirtual >> 10, a little after the launcher read it
+    unsigned long long totalPhys = 0;
+    unsigned long long availVirtual = 0;
 };
 
-MachineFigures figuresOf(const StandinApp& app) {
-    MachineFigures figures;
+// Every "memory" line of the record, in order: the first when the launcher
+// asked for the default stack size, if it did, the last at VM creation.
+std::vector<MachineFigures> figuresOf(const StandinApp& app) {
+    std::vector<MachineFigures> figures;
     for (const std::string& line : app.linesAfter("memory totalPhys=")) {
-        unsigned long long total = std::strtoull(line.c_str(), nullptr, 10);
-        unsigned long long avail = std::strtoull(line.substr(line.find("availVirtual=") + 13).c_str(), nullptr, 10);
-        figures.totalPhysK = static_cast<double>(total >> 10);
-        figures.availVirtualK = static_cast<double>(avail >> 10);
+        MachineFigures f;
+        f.totalPhys = std::strtoull(line.c_str(), nullptr, 10);
+        f.availVirtual = std::strtoull(line.substr(line.find("availVirtual=") + 13).c_str(), nullptr, 10);
+        figures.push_back(f);
     }
     return figures;
 }
 
-unsigned long long sizeOf(const std::string& option) { return std::strtoull(option.c_str() + 4, nullptr, 10); }
+// The size in kilobytes that a percentage of the figure gives: the figure
+// in whole kilobytes times percent / 100, in double precision, truncated
+// to 32 bits.
+std::string percentOf(unsigned long long bytes, unsigned percent) {
+    double size = double(bytes >> 10) * (percent / 100.0);
+    return std::to_string(std::uint32_t(size)) + "K";
+}
 
 class MachineRelativeSizes : public testing::TestWithParam<Arch> {};
 
-TEST_P(MachineRelativeSizes, FollowTheMemoryTheSystemReports) {
+// The physical memory does not change during a run: the sizes are exact.
+TEST_P(MachineRelativeSizes, PhysicalMemoryPercentagesAndTheStackBound) {
     StandinApp app(GetParam(),
-                   std::string(kMainClass) + "Virtual Machine Parameters=-Xmx25P -Xms10p:1 -Xmx1T -Xss1t:0:2\r\n"
+                   std::string(kMainClass) + "Virtual Machine Parameters=-Xmx25P -Xms10p:1 -Xss1t:0:2\r\n"
                    "[Class Path]\r\nClass Path=C:\\app.jar\r\n",
                    "RecordMemoryStatus=yes\r\n");
     LaunchResult result = app.run();
     ASSERT_TRUE(result.exited) << result;
     EXPECT_EQ(result.exitCode, 0u) << result;
 
-    MachineFigures machine = figuresOf(app);
-    ASSERT_GT(machine.totalPhysK, 0) << app.record();
+    std::vector<MachineFigures> machine = figuresOf(app);
+    ASSERT_EQ(machine.size(), 1u) << "the stack size was given: no default asked\n" << app.record();
+    ASSERT_GT(machine[0].totalPhys, 0u) << app.record();
     std::vector<std::string> options = app.options();
-    ASSERT_EQ(options.size(), 7u) << app.record();
+    ASSERT_EQ(options.size(), 6u) << app.record();
     EXPECT_EQ(options[0], "-Djava.class.path=C:\\app.jar;");
-    // The physical memory does not change: the sizes are exact.
-    auto percentOf = [](double baseK, double percent) {
-        return static_cast<unsigned long long>(std::min(baseK * (percent / 100.0), 4294967295.0));
-    };
-    EXPECT_EQ(options[1], "-Xmx" + std::to_string(percentOf(machine.totalPhysK, 25)) + "K");
-    EXPECT_EQ(options[2], "-Xms" + std::to_string(std::max(percentOf(machine.totalPhysK, 10), 1024ull)) + "K");
-    // The free address space shrinks a little between the launcher's reading
-    // and the stand-in's (the VM library, the launcher thread's stack).
-    ASSERT_EQ(options[3].substr(0, 4), "-Xmx");
-    ASSERT_EQ(options[3].back(), 'K');
-    const double slackK = 1024 * 1024;
-    EXPECT_GE(sizeOf(options[3]), percentOf(std::max(machine.availVirtualK - slackK, 0.0), 1)) << options[3];
-    EXPECT_LE(sizeOf(options[3]), percentOf(machine.availVirtualK + slackK, 1)) << options[3];
-    EXPECT_EQ(options[4], "-Xss2048K") << "1% of the address space is more than the maximum of 2 MB";
-    EXPECT_EQ(std::vector<std::string>(options.begin() + 5, options.end()), kHooks);
+    EXPECT_EQ(options[1], "-Xmx" + percentOf(machine[0].totalPhys, 25));
+    std::string tenPercent = percentOf(machine[0].totalPhys, 10);
+    EXPECT_EQ(options[2], "-Xms" + (std::stoull(tenPercent) < 1024 ? std::string("1024K") : tenPercent));
+    EXPECT_EQ(options[3], "-Xss2048K") << "1% of the address space is more than the maximum of 2 MB";
+    EXPECT_EQ(std::vector<std::string>(options.begin() + 4, options.end()), kHooks);
+}
+
+// Without "-Xss" the launcher asks the runtime for its default stack size
+// right after assembling the options, before its thread takes any address
+// space: the stand-in's reading there is the launcher's.
+TEST_P(MachineRelativeSizes, FreeAddressSpacePercentageIsExact) {
+    StandinApp app(GetParam(),
+                   std::string(kMainClass) + "Virtual Machine Parameters=-Xmx1T\r\n"
+                   "[Class Path]\r\nClass Path=C:\\app.jar\r\n",
+                   "RecordMemoryStatus=yes\r\n");
+    LaunchResult result = app.run();
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+
+    std::vector<std::string> lines = app.lines();
+    auto asked = std::find_if(lines.begin(), lines.end(),
+                              [](const std::string& line) { return line.rfind("defaultargs ", 0) == 0; });
+    ASSERT_NE(asked, lines.end()) << app.record();
+    ASSERT_NE(asked, lines.begin()) << app.record();
+    ASSERT_EQ((asked - 1)->rfind("memory ", 0), 0u) << app.record();
+    std::vector<MachineFigures> machine = figuresOf(app);
+    ASSERT_EQ(machine.size(), 2u) << app.record();
+    ASSERT_GT(machine[0].availVirtual, 0u) << app.record();
+    std::vector<std::string> options = app.options();
+    ASSERT_EQ(options.size(), 4u) << app.record();
+    EXPECT_EQ(options[1], "-Xmx" + percentOf(machine[0].availVirtual, 1)) << app.record();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, MachineRelativeSizes, testing::Values(Arch::x86, Arch::x64),

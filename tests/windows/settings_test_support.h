@@ -161,6 +161,31 @@ inline std::wstring executableSettingsPath() {
     return path.substr(0, path.rfind(L'.') + 1) + L"ini";
 }
 
+// The short (8.3) form the system gives an existing path; empty when it
+// gives none.
+inline std::wstring systemShortPath(const std::wstring& path) {
+    wchar_t buffer[32768];
+    DWORD length = GetShortPathNameW(path.c_str(), buffer, 32768);
+    return length == 0 || length >= 32768 ? std::wstring() : std::wstring(buffer, length);
+}
+
+// Whether the system's conversion to the thread's code page has to put a
+// default character for some of the text (never so for UTF-8).
+inline bool threadCodePageLacks(const std::wstring& text) {
+    BOOL usedDefault = FALSE;
+    int length = WideCharToMultiByte(CP_THREAD_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), int(text.size()), nullptr, 0,
+                                     nullptr, &usedDefault);
+    return length > 0 && usedDefault;
+}
+
+// A character that the thread's code page has no byte for; 0 when it
+// carries them all.
+inline wchar_t characterOutsideThreadCodePage() {
+    for (wchar_t c : {L'\u0436', L'\u03A9', L'\u4E2D', L'\u2603'})
+        if (threadCodePageLacks(std::wstring(1, c))) return c;
+    return 0;
+}
+
 inline bool runsUnderWine() {
     HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;

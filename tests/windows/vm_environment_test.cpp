@@ -91,15 +91,13 @@ TEST_F(PrepareEnvironment, AShortVmLibraryPathGivesShorterFolders) {
 }
 
 TEST_F(PrepareEnvironment, LibraryFoldersOutsideTheCodePageTakeTheirShortForm) {
-    wchar_t foreign = 0;
-    for (wchar_t c : {L'\u0436', L'\u03A9', L'\u4E2D'}) {
-        if (!carriedByThreadCodePage(std::wstring(1, c))) { foreign = c; break; }
-    }
+    wchar_t foreign = characterOutsideThreadCodePage();
     if (foreign == 0) GTEST_SKIP() << "the thread's code page carries every character";
     TempFolder scratch;
     std::wstring native = scratch / (L"native" + std::wstring(1, foreign) + L"libs");
     ASSERT_TRUE(CreateDirectoryW(native.c_str(), nullptr));
-    std::wstring shortForm = carriableShortPath(native);
+    std::wstring shortForm = systemShortPath(native);
+    ASSERT_FALSE(shortForm.empty()) << "no short name on this file system";
     ASSERT_NE(shortForm, native) << "no short name on this file system";
 
     launcher.libraryPath = native + L";C:\\gone" + std::wstring(1, foreign);

@@ -24,15 +24,6 @@ std::vector<std::wstring> optionsOf(const Launcher& launcher) {
 
 std::wstring folderOf(const std::wstring& path) { return path.substr(0, path.rfind(L'\\')); }
 
-// A character the thread's code page cannot carry, or 0 when it carries
-// them all (a UTF-8 code page).
-wchar_t characterOutsideCodePage() {
-    for (wchar_t c : {L'\u0436', L'\u03A9', L'\u4E2D', L'\u2603'}) {
-        if (!carriedByThreadCodePage(std::wstring(1, c))) return c;
-    }
-    return 0;
-}
-
 class AssembleVmOptions : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -215,12 +206,13 @@ TEST_F(AssembleVmOptions, LibraryPathOptionStaysFirst) {
 // --- paths the thread's code page cannot carry -------------------------------
 
 TEST_F(AssembleVmOptions, ClassPathEntriesOutsideTheCodePageTakeTheirShortForm) {
-    wchar_t foreign = characterOutsideCodePage();
+    wchar_t foreign = characterOutsideThreadCodePage();
     if (foreign == 0) GTEST_SKIP() << "the thread's code page carries every character";
     std::wstring appFolder = beside + L"\\App" + foreign + L"Folder";
     ASSERT_TRUE(CreateDirectoryW(appFolder.c_str(), nullptr));
     touch(appFolder + L"\\a.jar");
-    std::wstring shortForm = carriableShortPath(appFolder + L"\\a.jar");
+    std::wstring shortForm = systemShortPath(appFolder + L"\\a.jar");
+    ASSERT_FALSE(shortForm.empty()) << "no short name on this file system";
     ASSERT_NE(shortForm, appFolder + L"\\a.jar") << "no short name on this file system";
 
     std::wstring relativeFolder = relative + L"\\App" + foreign + L"Folder";
@@ -246,7 +238,7 @@ TEST_F(AssembleVmOptions, ClassPathEntriesOutsideTheCodePageTakeTheirShortForm) 
 
 TEST_F(AssembleVmOptions, EntriesTheCodePageCarriesKeepTheirLongForm) {
     std::wstring appFolder = beside + L"\\Caf\u00e9 Folder";
-    if (!carriedByThreadCodePage(appFolder)) GTEST_SKIP() << "the thread's code page lacks e-acute";
+    if (threadCodePageLacks(appFolder)) GTEST_SKIP() << "the thread's code page lacks e-acute";
     ASSERT_TRUE(CreateDirectoryW(appFolder.c_str(), nullptr));
     touch(appFolder + L"\\a.jar");
     ScopedEnvironment folders(L"VMOPTS_CARRIED", appFolder.c_str());

@@ -103,8 +103,12 @@ void Screenshot::saveAs(const fs::path& file) const {
 }
 
 void writeSolidImage(const fs::path& file, int width, int height, const Rgb& color) {
+    // Pixels only: no text, time or gamma chunks in a PNG. Wine's GDI+
+    // reads those through a metadata reader that crashes now and then in a
+    // 32-bit process under qemu-user; the pixels are what the tests look at.
     ProcessResult made = runProcess({kConvert, "-size", std::to_string(width) + "x" + std::to_string(height),
-                                     "xc:" + hexText(color), file.string()},
+                                     "xc:" + hexText(color), "-strip", "-define", "png:exclude-chunks=all",
+                                     file.string()},
                                     std::chrono::seconds(30));
     if (made.exitStatus != 0 || !fs::exists(file))
         throw std::runtime_error("convert could not write " + file.string());

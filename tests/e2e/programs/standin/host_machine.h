@@ -5,3 +5,7 @@
 // RecordMemoryStatus ("environment NAME=value", "memory totalPhys=... "),
 // empty when it asks for none.
 std::string hostMachineLines();
+
+// "memory totalPhys=<n> availVirtual=<n>\n": what GlobalMemoryStatus tells
+// the host process now.
+std::string memoryStatusLine();

@@ -22,13 +22,15 @@ std::string hostMachineLines() {
         value.resize(GetEnvironmentVariableW(wideName.c_str(), &value[0], size));
         lines += "environment " + name + "=" + recordWide(value) + "\n";
     }
-    if (config.recordMemoryStatus) {
-        // The same call, in the same process, as the launcher's percentage sizes.
-        MEMORYSTATUS status{};
-        status.dwLength = sizeof status;
-        GlobalMemoryStatus(&status);
-        lines += "memory totalPhys=" + decimalText((long long)status.dwTotalPhys) +
-                 " availVirtual=" + decimalText((long long)status.dwAvailVirtual) + "\n";
-    }
+    if (config.recordMemoryStatus) lines += memoryStatusLine();
     return lines;
+}
+
+std::string memoryStatusLine() {
+    // The same call, in the same process, as the launcher's percentage sizes.
+    MEMORYSTATUS status{};
+    status.dwLength = sizeof status;
+    GlobalMemoryStatus(&status);
+    return "memory totalPhys=" + decimalText((long long)status.dwTotalPhys) +
+           " availVirtual=" + decimalText((long long)status.dwAvailVirtual) + "\n";
 }

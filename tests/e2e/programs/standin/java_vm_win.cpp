@@ -174,6 +174,9 @@ jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
 }
 
 jint defaultJavaVmInitArgs(void* argsBlock) {
+    // Read first: the launcher asks right after its options, so nothing has
+    // changed the address space since its own percentage sizes.
+    if (standinConfig().recordMemoryStatus) recordEvent(memoryStatusLine());
     auto* args = static_cast<JDK1_1InitArgs*>(argsBlock);
     if (!args) {
         recordEvent("defaultargs args=null result=-1");
