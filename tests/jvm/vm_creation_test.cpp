@@ -110,6 +110,7 @@ TEST_F(VmCreationTest, RealVmAcceptsTheOptionBlockWithBothHooks) {
         jmethodID getProperty = env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
         auto value = static_cast<jstring>(
             env->CallStaticObjectMethod(system, getProperty, newJavaString(env, L"launcher.test.value")));
+        ASSERT_FALSE(env->ExceptionCheck());
         EXPECT_EQ(javaStringText(env, value), L"green 42");
         vm->DestroyJavaVM();
     });
