@@ -65,20 +65,19 @@ fs::path standinRecordFile(const fs::path& home) {
     return (home.filename() == "jre" ? home.parent_path() : home) / "standin-record.txt";
 }
 
-StandinRecord::StandinRecord(const fs::path& home) {
-    fs::path file = standinRecordFile(home);
-    exists_ = fs::exists(file);
-    if (exists_) text_ = fileText(file);
-}
+StandinRecord::StandinRecord(const fs::path& home) : file_(standinRecordFile(home)) {}
 
 StandinRecord StandinRecord::fromText(const std::string& text) {
     StandinRecord record;
     record.text_ = text;
-    record.exists_ = true;
     return record;
 }
 
-std::vector<std::string> StandinRecord::lines() const { return splitLines(text_); }
+bool StandinRecord::exists() const { return file_.empty() || fs::exists(file_); }
+
+std::string StandinRecord::text() const { return file_.empty() ? text_ : fileText(file_); }
+
+std::vector<std::string> StandinRecord::lines() const { return splitLines(text()); }
 
 std::vector<std::string> StandinRecord::linesAfter(const std::string& prefix) const {
     std::vector<std::string> found;

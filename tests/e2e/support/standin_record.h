@@ -14,14 +14,15 @@ namespace fs = std::filesystem;
 // parent, as the stand-in does.
 fs::path standinRecordFile(const fs::path& home);
 
-// The record's lines as written, or read from a file.
+// The record of a runtime home, read afresh by every call (a later run adds
+// to it), or fixed lines of text.
 class StandinRecord {
 public:
     explicit StandinRecord(const fs::path& home);
     static StandinRecord fromText(const std::string& text);
 
-    bool exists() const { return exists_; }
-    const std::string& text() const { return text_; }  // raw, for failure messages
+    bool exists() const;
+    std::string text() const;  // raw, for failure messages
     // Line by line, %XX escapes undone.
     std::vector<std::string> lines() const;
     // The text behind `prefix` of every line that starts with it, in order.
@@ -41,8 +42,8 @@ public:
 
 private:
     StandinRecord() = default;
+    fs::path file_;  // empty for fixed text
     std::string text_;
-    bool exists_ = false;
 };
 
 // "%41" is "A": the record escapes control characters, "%" and bad UTF-8 so.

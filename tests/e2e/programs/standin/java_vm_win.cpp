@@ -61,7 +61,9 @@ jint attach(const char* function, const char* event, void** penv, void* args, bo
     return result;
 }
 
-jint JNICALL attachCurrentThread(JavaVM*, void** penv, void* args) { return attach("AttachCurrentThread", "attach", penv, args, false); }
+jint JNICALL attachCurrentThread(JavaVM*, void** penv, void* args) {
+    return attach("AttachCurrentThread", "attach", penv, args, false);
+}
 
 jint JNICALL attachCurrentThreadAsDaemon(JavaVM*, void** penv, void* args) {
     return attach("AttachCurrentThreadAsDaemon", "attachdaemon", penv, args, true);
