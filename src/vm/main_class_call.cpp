@@ -31,7 +31,8 @@ jclass loadThroughLauncherHelper(JNIEnv* env, const std::wstring& mainClass, Fin
         }
         env->DeleteLocalRef(helper);
     }
-    if (found == nullptr && env->ExceptionCheck()) env->ExceptionDescribe();
+    // Checked even when a class came back: JNI asks for the check after every call into Java.
+    if (env->ExceptionCheck() && found == nullptr) env->ExceptionDescribe();
     return found;
 }
 

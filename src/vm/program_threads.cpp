@@ -28,10 +28,13 @@ bool programThreadsRunning(JNIEnv* env) {
         keySet == nullptr || toArray == nullptr)
         return describeFailure(env);
 
-    jobject self = env->CallStaticObjectMethod(threadClass, currentThread);
-    jobject all = self != nullptr ? env->CallStaticObjectMethod(threadClass, allStackTraces) : nullptr;
-    jobject keys = all != nullptr ? env->CallObjectMethod(all, keySet) : nullptr;
-    jobjectArray threads = keys != nullptr ? static_cast<jobjectArray>(env->CallObjectMethod(keys, toArray)) : nullptr;
+    // JNI asks for an exception check after every call into Java, whatever it returned.
+    auto checked = [env](jobject result) { return env->ExceptionCheck() ? nullptr : result; };
+    jobject self = checked(env->CallStaticObjectMethod(threadClass, currentThread));
+    jobject all = self != nullptr ? checked(env->CallStaticObjectMethod(threadClass, allStackTraces)) : nullptr;
+    jobject keys = all != nullptr ? checked(env->CallObjectMethod(all, keySet)) : nullptr;
+    jobjectArray threads =
+        keys != nullptr ? static_cast<jobjectArray>(checked(env->CallObjectMethod(keys, toArray))) : nullptr;
     if (threads == nullptr) return describeFailure(env);
 
     jsize count = env->GetArrayLength(threads);

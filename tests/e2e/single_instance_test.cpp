@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "launcher_run.h"
+#include "standin_runtime.h"
 
 namespace e2e {
 namespace {
@@ -18,6 +19,7 @@ const std::uint32_t kFailureExitCode = 4294967295u;  // -1 as the parent process
 const char kMainCall[] = "call CallStaticVoidMethodV com/example/App.main(";
 const char kSecondaryCall[] = "com/example/App.secondaryMain(";
 const char kVmCreated[] = "create version=";
+const char kVmDestroyed[] = "destroyvm wait=";
 
 // The application folder: launcher, settings, and the stand-in runtime in
 // its "jre\" subfolder, which keeps its record and standin.ini beside the exe.
@@ -26,7 +28,7 @@ public:
     SingleInstanceApp(Arch arch, const std::string& singleInstance, const std::string& standin,
                       const std::string& moreApplicationSettings = "")
         : app_(arch) {
-        fs::copy(windowsBuildDir(arch) / "standin-runtime", app_.path() / "jre", fs::copy_options::recursive);
+        copyStandinRuntime(arch, app_.path() / "jre");
         app_.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\n\r\n"
                            "[Application]\r\nSingle Instance=" + singleInstance + "\r\n" + moreApplicationSettings +
                            "\r\n[Class Path]\r\nClass Path=" + windowsPath(app_.path() / "app.jar") + "\r\n");
@@ -50,19 +52,8 @@ public:
         });
     }
 
-    std::string record() const {
-        return fs::exists(app_.path() / "standin-record.txt") ? app_.readFile("standin-record.txt") : std::string();
-    }
-    std::vector<std::string> lines() const {
-        std::vector<std::string> result;
-        std::string text = record();
-        for (size_t start = 0, end; start < text.size(); start = end + 1) {
-            end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            result.push_back(text.substr(start, end - start));
-        }
-        return result;
-    }
+    std::string record() const { return StandinRecord(app_.path()).text(); }
+    std::vector<std::string> lines() const { return StandinRecord(app_.path()).lines(); }
     size_t count(const std::string& text) const {
         size_t found = 0;
         for (const std::string& line : lines()) found += line.find(text) != std::string::npos;
@@ -131,6 +122,7 @@ TEST_P(SingleInstance, OnlyLowerCaseYesHandsOver) {
     std::future<LaunchResult> second = separate.start({"second"});
     LaunchResult handedOver = runLauncher(handing.folder(), {"second"});
     EXPECT_TRUE(separate.waitFor(kMainCall, 2)) << "with \"Yes\" a later start runs its own main";
+    EXPECT_EQ(handing.count(kVmDestroyed), 0u) << "the start that handed over destroyed a VM\n" << handing.record();
     handing.release();
     separate.release();
     LaunchResult separateSecond = second.get();
@@ -149,6 +141,8 @@ TEST_P(SingleInstance, OnlyLowerCaseYesHandsOver) {
         LaunchResult result = first.get();
         EXPECT_TRUE(result.exited && result.exitCode == 0) << result;
     }
+    EXPECT_EQ(handing.count(kVmDestroyed), 1u) << "only the first instance destroys its VM\n" << handing.record();
+    EXPECT_EQ(separate.count(kVmDestroyed), 2u) << separate.record();
 }
 
 // The int form answers with what it returns (7 here); an empty argument

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "launcher_run.h"
+#include "standin_runtime.h"
 
 namespace e2e {
 namespace splash {
@@ -37,7 +38,7 @@ inline std::string iniText(const std::string& path) {
 class SplashApp {
 public:
     explicit SplashApp(Arch arch) : app_(arch) {
-        fs::copy(windowsBuildDir(arch) / "standin-runtime", app_.path() / "jre", fs::copy_options::recursive);
+        copyStandinRuntime(arch, app_.path() / "jre");
     }
     ~SplashApp() { release(); }  // never leave a program waiting
 
@@ -68,31 +69,11 @@ public:
         return runLauncher(app_, arguments, answers, options);
     }
 
-    std::string recordText() const {
-        return fs::exists(path("standin-record.txt")) ? app_.readFile("standin-record.txt") : std::string();
-    }
-    std::vector<std::string> record() const {
-        std::vector<std::string> lines;
-        std::string text = recordText();
-        for (size_t start = 0, end; start < text.size(); start = end + 1) {
-            end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            lines.push_back(text.substr(start, end - start));
-        }
-        return lines;
-    }
+    std::string recordText() const { return StandinRecord(app_.path()).text(); }
+    std::vector<std::string> record() const { return StandinRecord(app_.path()).lines(); }
     // Index of the first line that starts with the text, or -1.
-    int lineOf(const std::string& start) const {
-        std::vector<std::string> lines = record();
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].rfind(start, 0) == 0) return static_cast<int>(i);
-        return -1;
-    }
-    size_t count(const std::string& start) const {
-        size_t found = 0;
-        for (const std::string& line : record()) found += line.rfind(start, 0) == 0;
-        return found;
-    }
+    int lineOf(const std::string& start) const { return StandinRecord(app_.path()).lineOf(start); }
+    size_t count(const std::string& start) const { return StandinRecord(app_.path()).count(start); }
     bool mainCalled() const { return lineOf(kMainCall) >= 0; }
 
 private:

@@ -89,6 +89,10 @@ VmOptionList fixtureOptions(const std::vector<std::string>& extra) {
     VmOptionList options;
     options.add(std::string("-Djava.class.path=") + FIXTURE_CLASS_PATH);
     options.add("-Xmx64m");
+    // As strict as the VM can be with JNI; its complaints then go to the
+    // standard error, which JvmTest reads, instead of the standard output.
+    options.add("-Xcheck:jni");
+    options.add("-XX:+DisplayVMOutputToStderr");
     for (const std::string& option : extra) options.add(option);
     return options;
 }
@@ -199,9 +203,36 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes) {
     out << bytes;
 }
 
+std::vector<std::string> checkedJniComplaints(const std::string& vmOutput) {
+    std::vector<std::string> complaints;
+    std::istringstream lines(vmOutput);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.find("WARNING in native method") != std::string::npos ||
+            line.find("FATAL ERROR in native method") != std::string::npos ||
+            line.find("WARNING: JNI local refs") != std::string::npos)
+            complaints.push_back(line);
+    return complaints;
+}
+
 void JvmTest::SetUp() {
     static int casesInProcess = 0;
     if (casesInProcess++ > 0)
         GTEST_SKIP() << "a process can create one VM only; run the JVM tests through CTest (one process per case)";
     ASSERT_NE(jvmLibrary().createJavaVm, nullptr);
+    vmOutput_ = std::make_unique<StderrCapture>();
+}
+
+std::string JvmTest::takeVmOutput() {
+    if (!vmOutput_) return std::string();
+    std::string said = vmOutput_->finish();
+    vmOutput_ = std::make_unique<StderrCapture>();
+    return said;
+}
+
+void JvmTest::TearDown() {
+    if (!vmOutput_) return;
+    std::string said = vmOutput_->finish();
+    vmOutput_.reset();
+    for (const std::string& complaint : checkedJniComplaints(said)) ADD_FAILURE() << "-Xcheck:jni: " << complaint;
 }

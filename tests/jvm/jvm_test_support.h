@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,9 @@ public:
     std::function<void()> onStarted;
 };
 
-// -Djava.class.path with the compiled fixture classes, a small heap, and
-// the extra options.
+// -Djava.class.path with the compiled fixture classes, a small heap,
+// -Xcheck:jni with the VM's own output on standard error (where JvmTest
+// looks for its warnings), and the extra options.
 VmOptionList fixtureOptions(const std::vector<std::string>& extra = {});
 
 // A VM created the launcher's way on the calling thread, with the fixture
@@ -101,9 +103,20 @@ std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 std::wstring wideFromUtf8(const std::string& bytes);
 
+// The warnings and fatal errors of -Xcheck:jni in the VM's output.
+std::vector<std::string> checkedJniComplaints(const std::string& vmOutput);
+
 // Base of the tests that create a VM: skips every case after the first in a
 // process (the binary was run without CTest, all cases in one process).
+// Captures the standard error for the whole case and fails it on any
+// complaint of -Xcheck:jni.
 class JvmTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    void TearDown() override;
+    // What the process wrote to standard error so far; capturing goes on.
+    std::string takeVmOutput();
+
+private:
+    std::unique_ptr<StderrCapture> vmOutput_;
 };

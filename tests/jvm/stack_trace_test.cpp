@@ -13,7 +13,9 @@ jthrowable fixtureThrowable(JNIEnv* env, const char* method) {
     EXPECT_NE(fixtures, nullptr);
     if (fixtures == nullptr) return nullptr;
     jmethodID make = env->GetStaticMethodID(fixtures, method, "()Ljava/lang/Throwable;");
-    return static_cast<jthrowable>(env->CallStaticObjectMethod(fixtures, make));
+    auto made = static_cast<jthrowable>(env->CallStaticObjectMethod(fixtures, make));
+    EXPECT_FALSE(env->ExceptionCheck()) << method;
+    return made;
 }
 
 void withVm(const std::function<void(JNIEnv*)>& work) {

@@ -110,9 +110,26 @@ TEST_F(VmCreationTest, RealVmAcceptsTheOptionBlockWithBothHooks) {
         jmethodID getProperty = env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
         auto value = static_cast<jstring>(
             env->CallStaticObjectMethod(system, getProperty, newJavaString(env, L"launcher.test.value")));
+        ASSERT_FALSE(env->ExceptionCheck());
         EXPECT_EQ(javaStringText(env, value), L"green 42");
         vm->DestroyJavaVM();
     });
+}
+
+// Every case runs with -Xcheck:jni, and its complaints reach the check that
+// fails the case (JvmTest): here one is provoked on purpose and taken away.
+TEST_F(VmCreationTest, CheckedJniComplaintsReachTheCheck) {
+    onVmThread([] {
+        RecordingServices services;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        EXPECT_EQ(started.env->FindClass("no/such/Thing"), nullptr);  // leaves NoClassDefFoundError pending
+        started.env->FindClass("java/lang/String");                   // forbidden while it is pending
+        started.env->ExceptionClear();
+    });
+    std::vector<std::string> complaints = checkedJniComplaints(takeVmOutput());
+    ASSERT_EQ(complaints.size(), 1u);
+    EXPECT_NE(complaints[0].find("exception pending"), std::string::npos) << complaints[0];
 }
 
 namespace {

@@ -229,7 +229,7 @@ TEST(StandinMisbehaviour, DetachAndDestroyAsConfigured) {
     EXPECT_EQ(s.vm.vm->DetachCurrentThread(), -1);
     EXPECT_EQ(s.vm.vm->DestroyJavaVM(), JNI_OK);
     EXPECT_TRUE(s.home.recordHas("detach result=-1"));
-    EXPECT_TRUE(s.home.recordHas("destroyvm wait=20"));
+    EXPECT_TRUE(s.home.recordHas("destroyvm wait=20 thread=creator"));
 }
 
 namespace {

@@ -117,7 +117,7 @@ TEST(StandinRuntime, RecordsCreationClassLookupAndMainWithItsArguments) {
         "arg[4]=",
         "return com/example/App.main",
         "detach result=0",
-        "destroyvm wait=0",
+        "destroyvm wait=0 thread=creator",
         "destroyvm result=0",
     };
     EXPECT_EQ(std::vector<std::string>(record.begin() + 1, record.end()), expected);

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "json_value.h"
+#include "standin_record.h"
 
 namespace e2e {
 
@@ -157,6 +158,8 @@ LaunchResult runLauncher(const AppFolder& app, const std::vector<std::string>& a
         result.startError = "the probe did not start the launcher (exit status " +
                             std::to_string(probe.exitStatus) + ")";
     }
+    // Every run, of every scenario: no misuse of the runtime goes unnoticed.
+    checkStandinRecords(app.path().parent_path());
     return result;
 }
 

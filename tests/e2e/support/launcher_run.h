@@ -93,6 +93,8 @@ std::string commandLineFor(const AppFolder& app, const std::vector<std::string>&
 // "sysclose", "escape", "select:FOLDER" for a folder browser, "wait"; windows
 // beyond the list get "wait"). "A>B" gives B once the window is enabled
 // again after a modal window of its own, e.g. "click:202>click:1".
+// Afterwards the stand-in runtime's records are checked: misuse of the
+// runtime fails the test (checkStandinRecords).
 LaunchResult runLauncher(const AppFolder& app, const std::vector<std::string>& arguments = {},
                          const std::vector<std::string>& answers = {}, const LaunchOptions& options = {});
 

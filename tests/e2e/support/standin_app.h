@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "launcher_run.h"
+#include "standin_record.h"
 
 namespace e2e {
 
@@ -28,21 +29,22 @@ public:
     LaunchResult runCommandLine(const std::string& argumentText,
                                 const std::vector<std::string>& answers = {}) const;
 
+    // The runtime's record as it stands now (standin_record.h).
+    StandinRecord standinRecord() const { return StandinRecord(app_.path()); }
     // The record, line by line, with its %XX escapes undone; empty before a run.
-    std::vector<std::string> lines() const;
+    std::vector<std::string> lines() const { return standinRecord().lines(); }
     // The text behind `prefix` of every line that starts with it, in order.
-    std::vector<std::string> linesAfter(const std::string& prefix) const;
+    std::vector<std::string> linesAfter(const std::string& prefix) const {
+        return standinRecord().linesAfter(prefix);
+    }
     // The option strings the VM received, hooks included ("abort extraInfo=set").
     std::vector<std::string> options() const { return linesAfter("option "); }
     // The String[] elements of each call of the main class's main, in order.
-    std::vector<std::vector<std::string>> mainCalls() const;
-    std::string record() const;  // raw, for failure messages
+    std::vector<std::vector<std::string>> mainCalls() const { return standinRecord().mainCalls(); }
+    std::string record() const { return standinRecord().text(); }  // raw, for failure messages
 
 private:
     AppFolder app_;
 };
-
-// "%41" is "A": the record escapes control characters, "%" and bad UTF-8 so.
-std::string unescapeRecord(const std::string& text);
 
 }  // namespace e2e

@@ -1,7 +1,6 @@
 #include "standin_runtime.h"
 
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -15,6 +14,7 @@ void copyStandinRuntime(Arch arch, const fs::path& home) {
         throw std::runtime_error(built.string() + " is missing: build the " + archName(arch) + " preset");
     fs::create_directories(home);
     fs::copy(built, home, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    watchStandinRecord(home);
 }
 
 void writeStandinConfig(const fs::path& home, const std::string& lines) {
@@ -22,52 +22,6 @@ void writeStandinConfig(const fs::path& home, const std::string& lines) {
     out << "[Standin]\r\n" << lines;
     if (!out) throw std::runtime_error("cannot write " + (home / "standin.ini").string());
 }
-
-StandinRecord::StandinRecord(const fs::path& home)
-    : file_((home.filename() == "jre" ? home.parent_path() : home) / "standin-record.txt") {}
-
-bool StandinRecord::exists() const { return fs::exists(file_); }
-
-std::string StandinRecord::text() const {
-    std::ifstream in(file_, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> StandinRecord::lines() const {
-    std::vector<std::string> result;
-    std::istringstream in(text());
-    std::string line;
-    while (std::getline(in, line)) result.push_back(line);
-    return result;
-}
-
-std::vector<std::string> StandinRecord::loadedVmLibraries() const {
-    const std::string prefix = "load ", suffix = "\\jvm.dll";
-    std::vector<std::string> loaded;
-    for (const std::string& line : lines())
-        if (line.rfind(prefix, 0) == 0 && line.size() > suffix.size() &&
-            line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
-            loaded.push_back(line.substr(prefix.size()));
-    return loaded;
-}
-
-std::vector<std::vector<std::string>> mainCallsIn(const std::vector<std::string>& all) {
-    std::vector<std::vector<std::string>> calls;
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (all[i].rfind("call ", 0) != 0 || all[i].find(".main([Ljava/lang/String;)V") == std::string::npos)
-            continue;
-        std::vector<std::string> arguments;
-        for (size_t j = i + 1; j < all.size(); ++j) {
-            bool argument = all[j].rfind("arg[", 0) == 0;
-            if (!argument && all[j].rfind("param[", 0) != 0) break;
-            if (argument) arguments.push_back(all[j].substr(all[j].find('=') + 1));
-        }
-        calls.push_back(arguments);
-    }
-    return calls;
-}
-
-std::vector<std::vector<std::string>> StandinRecord::mainCalls() const { return mainCallsIn(lines()); }
 
 RegisteredRuntime::RegisteredRuntime(RegistryBits view, const std::string& root, const std::string& version,
                                      const std::string& javaHome)

@@ -5,37 +5,17 @@
 #include <vector>
 
 #include "launcher_run.h"
+#include "standin_record.h"
 
 namespace e2e {
 
 // Copies build/<arch>/standin-runtime (bin\java.dll, bin\client\jvm.dll,
-// bin\server\jvm.dll, ...) to the folder, which becomes a runtime home.
+// bin\server\jvm.dll, ...) to the folder, which becomes a runtime home
+// whose record every launcher run checks for misuse.
 void copyStandinRuntime(Arch arch, const fs::path& home);
 
 // Writes <home>\standin.ini: section [Standin] with the given lines.
 void writeStandinConfig(const fs::path& home, const std::string& lines);
-
-// The stand-in's record in a runtime home (standin-record.txt). A "jre"
-// folder keeps its record in its parent, as the stand-in does.
-class StandinRecord {
-public:
-    explicit StandinRecord(const fs::path& home);
-
-    bool exists() const;
-    std::string text() const;
-    std::vector<std::string> lines() const;
-    // The VM libraries that were loaded, as recorded (Windows paths).
-    std::vector<std::string> loadedVmLibraries() const;
-    // One entry per call of the main method: the String[] elements.
-    std::vector<std::vector<std::string>> mainCalls() const;
-
-private:
-    fs::path file_;
-};
-
-// One entry per call of a main method in the record's lines: the String[]
-// elements.
-std::vector<std::vector<std::string>> mainCallsIn(const std::vector<std::string>& recordLines);
 
 // A registry view of the session's prefix.
 enum class RegistryBits { b32, b64 };

@@ -64,7 +64,10 @@ std::string describeReturn(FakeMethod* method, const jvalue& result) {
     case 'Z': return line + (result.z ? " true" : " false");
     case 'I': return line + " " + decimalText(result.i);
     case 'J': return line + " " + decimalText(result.j);
-    case 'L': return line + " " + objectText(reinterpret_cast<FakeObject*>(result.l));
+    case 'L': {
+        FakeReference* reference = liveReference(result.l);
+        return line + " " + objectText(reference ? reference->object : nullptr);
+    }
     default: return line + " ?";
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The stand-in's Java heap: every reference it hands out points to a
-// FakeObject, every method id to a FakeMethod. Nothing is ever freed, so a
-// reference stays valid for the life of the process; references the
-// stand-in did not hand out are reported as invalid.
+// The stand-in's Java heap: every reference it hands out is a FakeReference
+// to a FakeObject, every method id a FakeMethod. Nothing is ever freed, so a
+// reference that died (its local frame was popped, it was deleted, its
+// thread detached) is still recognised as such; references the stand-in
+// did not hand out are reported as invalid.
 #include <jni.h>
 
 #include <string>
@@ -34,6 +35,15 @@ struct FakeMethod {
     bool isStatic;
 };
 
+enum class ReferenceKind { Local, Global, Weak };
+
+struct FakeReference {
+    FakeObject* object;
+    ReferenceKind kind;
+    unsigned long thread;   // the thread a local reference belongs to
+    bool alive;
+};
+
 FakeObject* newObject(ObjectKind kind, const std::string& className);
 FakeObject* newString(const std::u16string& text);
 // One Class object per name, so that equal classes are the same reference.
@@ -41,15 +51,27 @@ FakeObject* classObject(const std::string& name);
 FakeMethod* methodId(const std::string& className, const std::string& name,
                      const std::string& signature, bool isStatic);
 
-// Null for null; for a reference the heap does not know, records
-// "invalid reference <function>" and gives null.
+// The object behind a reference; null for null. Misuse is recorded and
+// gives null: "invalid reference <function>" for a reference the heap never
+// handed out, "dead reference <function>" for one that died, "local
+// reference of another thread <function>" for another thread's local one.
 FakeObject* objectOf(jobject ref, const char* function);
 FakeMethod* methodOf(jmethodID id, const char* function);
+// The reference itself when it is valid and alive, without recording.
+FakeReference* liveReference(jobject ref);
 
-inline jobject refOf(FakeObject* object) { return reinterpret_cast<jobject>(object); }
+// A new reference to the object (null for null): local ones go into the
+// calling thread's current local frame.
+jobject newReference(FakeObject* object, ReferenceKind kind);
+inline jobject refOf(FakeObject* object) { return newReference(object, ReferenceKind::Local); }
 template <typename Ref>
-Ref refAs(FakeObject* object) { return reinterpret_cast<Ref>(object); }
+Ref refAs(FakeObject* object) { return reinterpret_cast<Ref>(refOf(object)); }
 inline jmethodID idOf(FakeMethod* method) { return reinterpret_cast<jmethodID>(method); }
+// Delete<Kind>Ref: records "wrong reference kind <function>" for a
+// reference of another kind, besides the misuse objectOf records.
+void deleteReference(jobject ref, ReferenceKind kind, const char* function);
+// Ends the references of a local frame (PopLocalFrame, DetachCurrentThread).
+void killReferences(const std::vector<FakeReference*>& references);
 
 // Text of a String object, or of the literal "<null>" for anything else.
 std::u16string stringText(FakeObject* object);

@@ -7,8 +7,9 @@
 #include <tuple>
 
 #include "record.h"
-#include "thread_slot.h"
 #include "text_utf.h"
+#include "thread_slot.h"
+#include "vm_threads.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ public:
     ~HeapGuard() { ReleaseSRWLockExclusive(&heapLock); }
 };
 
-std::set<const void*> objects;
+std::set<const void*> references;
 std::set<const void*> methodIds;
 std::map<std::string, FakeObject*> classesByName;
 std::map<std::tuple<std::string, std::string, std::string, bool>, FakeMethod*> methodsByKey;
@@ -30,10 +31,7 @@ ThreadSlot pending;   // the pending exception of each thread
 }  // namespace
 
 FakeObject* newObject(ObjectKind kind, const std::string& className) {
-    FakeObject* object = new FakeObject{kind, className, {}, {}, {}, nullptr, {}, {}, false};
-    HeapGuard guard;
-    objects.insert(object);
-    return object;
+    return new FakeObject{kind, className, {}, {}, {}, nullptr, {}, {}, false};
 }
 
 FakeObject* newString(const std::u16string& text) {
@@ -65,16 +63,59 @@ FakeMethod* methodId(const std::string& className, const std::string& name,
     return method;
 }
 
-FakeObject* objectOf(jobject ref, const char* function) {
-    if (!ref) return nullptr;
-    bool known;
+jobject newReference(FakeObject* object, ReferenceKind kind) {
+    if (!object) return nullptr;
+    auto* reference = new FakeReference{object, kind, GetCurrentThreadId(), true};
     {
         HeapGuard guard;
-        known = objects.count(ref) != 0;
+        references.insert(reference);
     }
-    if (known) return reinterpret_cast<FakeObject*>(ref);
-    recordEvent(std::string("invalid reference ") + function);
+    if (kind == ReferenceKind::Local) addToLocalFrame(reference);
+    return reinterpret_cast<jobject>(reference);
+}
+
+namespace {
+
+// What a reference is good for, or why it is no good.
+const char* referenceProblem(jobject ref, FakeReference** found) {
+    HeapGuard guard;
+    *found = references.count(ref) ? reinterpret_cast<FakeReference*>(ref) : nullptr;
+    if (!*found) return "invalid reference";
+    if (!(*found)->alive) return "dead reference";
+    if ((*found)->kind == ReferenceKind::Local && (*found)->thread != GetCurrentThreadId())
+        return "local reference of another thread";
     return nullptr;
+}
+
+}  // namespace
+
+FakeObject* objectOf(jobject ref, const char* function) {
+    if (!ref) return nullptr;
+    FakeReference* reference;
+    const char* problem = referenceProblem(ref, &reference);
+    if (!problem) return reference->object;
+    recordEvent(std::string(problem) + " " + function);
+    return nullptr;
+}
+
+FakeReference* liveReference(jobject ref) {
+    FakeReference* reference;
+    return ref && !referenceProblem(ref, &reference) ? reference : nullptr;
+}
+
+void deleteReference(jobject ref, ReferenceKind kind, const char* function) {
+    if (!ref || !objectOf(ref, function)) return;
+    HeapGuard guard;
+    auto* reference = reinterpret_cast<FakeReference*>(ref);
+    if (reference->kind != kind)
+        recordEvent(std::string("wrong reference kind ") + function);
+    else
+        reference->alive = false;
+}
+
+void killReferences(const std::vector<FakeReference*>& dying) {
+    HeapGuard guard;
+    for (FakeReference* reference : dying) reference->alive = false;
 }
 
 FakeMethod* methodOf(jmethodID id, const char* function) {

@@ -12,11 +12,9 @@
 #include "standin_config.h"
 #include "standin_jni.h"
 #include "text_utf.h"
-#include "thread_slot.h"
+#include "vm_threads.h"
 
 namespace {
-
-ThreadSlot attached;   // non-null while the thread is attached
 
 bool supportedVersion(jint version) {
     return version == JNI_VERSION_1_2 || version == JNI_VERSION_1_4 || version == JNI_VERSION_1_6 ||
@@ -38,48 +36,59 @@ bool recognised(const std::string& option) {
     return !option.empty() && option[0] == '-';
 }
 
+// As a real VM, it first waits until the other attached threads that are
+// no daemons have detached (the Java program's non-daemon threads).
 jint JNICALL destroyJavaVm(JavaVM*) {
+    checkVmAlive("DestroyJavaVM");
     long long delay = standinConfig().destroyDelayMillis;
-    recordEvent("destroyvm wait=" + decimalText(delay));
+    recordEvent("destroyvm wait=" + decimalText(delay) + (isCreatingThread() ? " thread=creator" : " thread=other"));
+    while (vmState().created && otherAttachedThreads() > 0) Sleep(10);
     if (delay > 0) Sleep(DWORD(delay));
     jint result = vmState().created ? JNI_OK : JNI_ERR;
     vmState().created = false;
+    vmState().destroyed = true;
     recordEvent("destroyvm result=" + decimalText(result));
     return result;
 }
 
-jint attach(const char* event, void** penv, void* args) {
+jint attach(const char* function, const char* event, void** penv, void* args, bool daemon) {
+    checkVmAlive(function);
     jint result = jint(standinConfig().attachResult);
     if (!vmState().created) result = JNI_ERR;
     recordEvent(std::string(event) + (args ? " args=set" : " args=null") + " result=" + decimalText(result));
-    if (result == JNI_OK) attached.set(&attached);
-    if (penv) *penv = result == JNI_OK ? standinEnv() : nullptr;
+    JNIEnv* env = result == JNI_OK ? attachThisThread(daemon) : nullptr;
+    if (penv) *penv = env;
     return result;
 }
 
-jint JNICALL attachCurrentThread(JavaVM*, void** penv, void* args) { return attach("attach", penv, args); }
+jint JNICALL attachCurrentThread(JavaVM*, void** penv, void* args) {
+    return attach("AttachCurrentThread", "attach", penv, args, false);
+}
 
 jint JNICALL attachCurrentThreadAsDaemon(JavaVM*, void** penv, void* args) {
-    return attach("attachdaemon", penv, args);
+    return attach("AttachCurrentThreadAsDaemon", "attachdaemon", penv, args, true);
 }
 
 jint JNICALL detachCurrentThread(JavaVM*) {
+    checkVmAlive("DetachCurrentThread");
     jint result = jint(standinConfig().detachResult);
     FakeObject* pending = pendingException();
     recordEvent("detach result=" + decimalText(result) + (pending ? " pending=" + pending->className : ""));
     if (result == JNI_OK) {
-        attached.set(nullptr);
+        detachThisThread();
         setPendingException(nullptr);
     }
     return result;
 }
 
 jint JNICALL getEnv(JavaVM*, void** penv, jint version) {
+    checkVmAlive("GetEnv");
+    JNIEnv* env = vmState().created ? envOfThisThread() : nullptr;
     jint result = !supportedVersion(version) && version != JNI_VERSION_1_1 ? JNI_EVERSION
-                : attached.get() && vmState().created                          ? JNI_OK
-                                                                          : JNI_EDETACHED;
+                : env                                                          ? JNI_OK
+                                                                               : JNI_EDETACHED;
     recordEvent("getenv version=" + versionText(version) + " result=" + decimalText(result));
-    if (penv) *penv = result == JNI_OK ? standinEnv() : nullptr;
+    if (penv) *penv = result == JNI_OK ? env : nullptr;
     return result;
 }
 
@@ -96,11 +105,11 @@ JNINativeInterface_ jniFunctions() {
     installCallFunctions(functions);
     installExceptionFunctions(functions);
     installReferenceFunctions(functions);
+    installEntryChecks(functions);
     return functions;
 }
 
 const JNINativeInterface_ jniTable = jniFunctions();
-JNIEnv jniEnv = {&jniTable};
 const JNIInvokeInterface_ invokeTable = {nullptr, nullptr, nullptr, destroyJavaVm, attachCurrentThread,
                                          detachCurrentThread, getEnv, attachCurrentThreadAsDaemon};
 JavaVM javaVm = {&invokeTable};
@@ -109,7 +118,7 @@ bool createdBefore = false;   // one VM per process, also after it was destroyed
 
 }  // namespace
 
-JNIEnv* standinEnv() { return &jniEnv; }
+const JNINativeInterface_* jniFunctionTable() { return &jniTable; }
 
 JavaVM* standinVm() { return &javaVm; }
 
@@ -167,9 +176,9 @@ jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
     state.vfprintfHook = hooks.vfprintfHook;
     state.created = true;
     createdBefore = true;
-    attached.set(&attached);
+    JNIEnv* env = attachThisThread(false);
     if (pvm) *pvm = standinVm();
-    if (penv) *penv = standinEnv();
+    if (penv) *penv = env;
     return JNI_OK;
 }
 
@@ -196,7 +205,8 @@ jint defaultJavaVmInitArgs(void* argsBlock) {
     return result;
 }
 
-jclass findClassFromBootLoader(JNIEnv*, const char* name) {
+jclass findClassFromBootLoader(JNIEnv* env, const char* name) {
+    checkJniEntry(env, "JVM_FindClassFromBootLoader");
     // Only the platform's classes, and no exception when there is none.
     std::string className = name ? std::string(name) : std::string();
     bool found = isPlatformClass(className) && classExists(className);

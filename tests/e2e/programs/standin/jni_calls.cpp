@@ -7,6 +7,7 @@
 #include "record.h"
 #include "standin_jni.h"
 #include "text_utf.h"
+#include "vm_threads.h"
 
 namespace {
 
@@ -99,7 +100,8 @@ jobject construct(const char* function, jclass cls, jmethodID id, const jvalue* 
         std::vector<jvalue> args = argumentsFrom(methodOf(id, name #Type "MethodV"), va);               \
         ret dispatch(name #Type "MethodV", letter, target, id, args.data()).field;                     \
     }                                                                                                 \
-    jtype JNICALL function##Type(JNIEnv*, Target target, jmethodID id, ...) {                           \
+    jtype JNICALL function##Type(JNIEnv* env, Target target, jmethodID id, ...) {                       \
+        checkJniEntry(env, name #Type "Method");                                                      \
         va_list va;                                                                                   \
         va_start(va, id);                                                                             \
         std::vector<jvalue> args = argumentsFrom(methodOf(id, name #Type "Method"), va);                \
@@ -127,7 +129,8 @@ jobject JNICALL newObjectFromList(JNIEnv*, jclass cls, jmethodID id, va_list va)
     return construct("NewObjectV", cls, id, args.data());
 }
 
-jobject JNICALL newObjectVariadic(JNIEnv*, jclass cls, jmethodID id, ...) {
+jobject JNICALL newObjectVariadic(JNIEnv* env, jclass cls, jmethodID id, ...) {
+    checkJniEntry(env, "NewObject");
     va_list va;
     va_start(va, id);
     std::vector<jvalue> args = argumentsFrom(methodOf(id, "NewObject"), va);

@@ -29,7 +29,7 @@ jclass JNICALL getObjectClass(JNIEnv*, jobject ref) {
 }
 
 jboolean JNICALL isSameObject(JNIEnv*, jobject first, jobject second) {
-    return first == second ? JNI_TRUE : JNI_FALSE;
+    return objectOf(first, "IsSameObject") == objectOf(second, "IsSameObject") ? JNI_TRUE : JNI_FALSE;
 }
 
 jmethodID lookUpMethod(const char* function, jclass cls, const char* name, const char* signature,

@@ -1,12 +1,12 @@
-// Exceptions and references of the JNI function table. References are plain
-// pointers into the stand-in heap, which frees nothing, so local, global and
-// weak references are all the same thing here; only their validity is
-// checked.
+// Exceptions and references of the JNI function table. Local references
+// live in the thread's local frames (vm_threads.h); global and weak ones
+// until they are deleted. A weak reference never loses its object here.
 #include <windows.h>
 
 #include "record.h"
 #include "standin_jni.h"
 #include "text_utf.h"
+#include "vm_threads.h"
 
 namespace {
 
@@ -56,28 +56,45 @@ void JNICALL fatalError(JNIEnv*, const char* message) {
     ExitProcess(1);
 }
 
-jint JNICALL pushLocalFrame(JNIEnv*, jint capacity) { return capacity < 0 ? JNI_ERR : JNI_OK; }
+jint JNICALL pushLocalFrameOfThread(JNIEnv*, jint capacity) {
+    if (capacity < 0) return JNI_ERR;
+    pushLocalFrame();
+    return JNI_OK;
+}
 
-jobject JNICALL popLocalFrame(JNIEnv*, jobject result) {
-    return refOf(objectOf(result, "PopLocalFrame"));
+// The result survives in the frame below as a new local reference.
+jobject JNICALL popLocalFrameOfThread(JNIEnv*, jobject result) {
+    FakeObject* kept = objectOf(result, "PopLocalFrame");
+    popLocalFrame();
+    return refOf(kept);
 }
 
 jint JNICALL ensureLocalCapacity(JNIEnv*, jint capacity) { return capacity < 0 ? JNI_ERR : JNI_OK; }
 
-jobject JNICALL newGlobalRef(JNIEnv*, jobject ref) { return refOf(objectOf(ref, "NewGlobalRef")); }
+jobject JNICALL newGlobalRef(JNIEnv*, jobject ref) {
+    return newReference(objectOf(ref, "NewGlobalRef"), ReferenceKind::Global);
+}
 
-void JNICALL deleteGlobalRef(JNIEnv*, jobject ref) { objectOf(ref, "DeleteGlobalRef"); }
+void JNICALL deleteGlobalRef(JNIEnv*, jobject ref) { deleteReference(ref, ReferenceKind::Global, "DeleteGlobalRef"); }
 
-void JNICALL deleteLocalRef(JNIEnv*, jobject ref) { objectOf(ref, "DeleteLocalRef"); }
+void JNICALL deleteLocalRef(JNIEnv*, jobject ref) { deleteReference(ref, ReferenceKind::Local, "DeleteLocalRef"); }
 
 jobject JNICALL newLocalRef(JNIEnv*, jobject ref) { return refOf(objectOf(ref, "NewLocalRef")); }
 
-jweak JNICALL newWeakGlobalRef(JNIEnv*, jobject ref) { return refOf(objectOf(ref, "NewWeakGlobalRef")); }
+jweak JNICALL newWeakGlobalRef(JNIEnv*, jobject ref) {
+    return newReference(objectOf(ref, "NewWeakGlobalRef"), ReferenceKind::Weak);
+}
 
-void JNICALL deleteWeakGlobalRef(JNIEnv*, jweak ref) { objectOf(ref, "DeleteWeakGlobalRef"); }
+void JNICALL deleteWeakGlobalRef(JNIEnv*, jweak ref) {
+    deleteReference(ref, ReferenceKind::Weak, "DeleteWeakGlobalRef");
+}
 
 jobjectRefType JNICALL getObjectRefType(JNIEnv*, jobject ref) {
-    return objectOf(ref, "GetObjectRefType") ? JNILocalRefType : JNIInvalidRefType;
+    FakeReference* reference = liveReference(ref);
+    if (!reference) return JNIInvalidRefType;
+    return reference->kind == ReferenceKind::Local    ? JNILocalRefType
+           : reference->kind == ReferenceKind::Global ? JNIGlobalRefType
+                                                      : JNIWeakGlobalRefType;
 }
 
 }  // namespace
@@ -98,8 +115,8 @@ void installExceptionFunctions(JNINativeInterface_& table) {
 }
 
 void installReferenceFunctions(JNINativeInterface_& table) {
-    table.PushLocalFrame = pushLocalFrame;
-    table.PopLocalFrame = popLocalFrame;
+    table.PushLocalFrame = pushLocalFrameOfThread;
+    table.PopLocalFrame = popLocalFrameOfThread;
     table.EnsureLocalCapacity = ensureLocalCapacity;
     table.NewGlobalRef = newGlobalRef;
     table.DeleteGlobalRef = deleteGlobalRef;

@@ -16,11 +16,13 @@ void installCallFunctions(JNINativeInterface_& table);
 void installExceptionFunctions(JNINativeInterface_& table);
 void installReferenceFunctions(JNINativeInterface_& table);
 
-JNIEnv* standinEnv();
+// The one function table; each attached thread has a JNIEnv of its own.
+const JNINativeInterface_* jniFunctionTable();
 JavaVM* standinVm();
 
 struct VmState {
     bool created = false;
+    bool destroyed = false;   // no JNI call may follow DestroyJavaVM
     void(JNICALL* exitHook)(jint code) = nullptr;
     void(JNICALL* abortHook)() = nullptr;
     void* vfprintfHook = nullptr;
