@@ -16,8 +16,10 @@ StandinApp::StandinApp(Arch arch, const std::string& settings, const std::string
                        const std::string& variant)
     : app_(arch) {
     fs::path jre = app_.path() / "jre";
-    fs::copy(windowsBuildDir(arch) / "standin-runtime", jre, fs::copy_options::recursive);
-    if (!variant.empty()) {
+    bool realistic = variant == kRealisticRuntime;
+    fs::copy(windowsBuildDir(arch) / (realistic ? "standin-realistic-runtime" : "standin-runtime"), jre,
+             fs::copy_options::recursive);
+    if (!variant.empty() && !realistic) {
         fs::path library = windowsBuildDir(arch) / "standin-variants" / variant / "jvm.dll";
         for (const char* kind : {"server", "client"})
             fs::copy_file(library, jre / "bin" / kind / "jvm.dll", fs::copy_options::overwrite_existing);

@@ -7,6 +7,7 @@
 
 #include "host_machine.h"
 #include "java_vm.h"
+#include "own_window.h"
 #include "vm/jdk11_init_args.h"
 #include "record.h"
 #include "standin_config.h"
@@ -159,6 +160,7 @@ jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
                 decimalText(args->nOptions) + " ignoreUnrecognized=" + (args->ignoreUnrecognized ? "1" : "0") +
                 " result=" + decimalText(result));
     if (result != JNI_OK) return result;
+    waitForOwnWindow(config.createWaitsForWindow);
     if (config.createDelayMillis > 0) Sleep(DWORD(config.createDelayMillis));
 
     VmState& state = vmState();

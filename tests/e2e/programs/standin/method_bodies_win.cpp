@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "call_record.h"
+#include "own_window.h"
 #include "record.h"
 #include "standin_config.h"
 #include "standin_jni.h"
@@ -55,6 +56,7 @@ jvalue runMain(FakeMethod* method) {
              waited += 20)
             Sleep(20);
     }
+    waitForOwnWindow(config.mainWaitsForWindow);
     sleepFor(config.mainRunMillis);
     if (config.mainExits) exitLikeVm(jint(config.mainExitCode));
     if (!config.mainThrows.empty()) {

@@ -58,6 +58,7 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     StandinConfig c;
     c.createResult = ini.number(L"CreateResult", 0);
     c.createDelayMillis = ini.number(L"CreateDelayMillis", 0);
+    c.createWaitsForWindow = unescapeIniText(ini.text(L"CreateWaitsForWindow"));
     c.defaultStackSize = ini.number(L"DefaultStackSize", 0);
     c.rejectedOptions = splitList(ini.ascii(L"RejectOptions"));
     c.recordedVariables = splitList(ini.ascii(L"RecordEnvironment"));
@@ -83,6 +84,7 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     c.mainExitCode = ini.number(L"MainExitCode", 0);
     c.mainRunMillis = ini.number(L"MainRunMillis", 0);
     c.mainWaitsForFile = unescapeIniText(ini.text(L"MainWaitsForFile"));
+    c.mainWaitsForWindow = unescapeIniText(ini.text(L"MainWaitsForWindow"));
     c.mainPrint = unescapeIniText(ini.text(L"MainPrint"));
 
     std::string secondary = ini.ascii(L"SecondaryMain");
