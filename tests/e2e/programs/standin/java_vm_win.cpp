@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "clock_event.h"
 #include "host_machine.h"
 #include "java_vm.h"
 #include "own_window.h"
@@ -40,6 +41,7 @@ bool recognised(const std::string& option) {
 }
 
 jint JNICALL destroyJavaVm(JavaVM*) {
+    recordClockEvent("destroyvm");
     long long delay = standinConfig().destroyDelayMillis;
     recordEvent("destroyvm wait=" + decimalText(delay));
     if (delay > 0) Sleep(DWORD(delay));

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "call_record.h"
+#include "clock_event.h"
 #include "own_window.h"
 #include "record.h"
 #include "standin_config.h"
@@ -65,6 +66,7 @@ jvalue runMain(FakeMethod* method) {
                                    : generatedTrace(config.mainThrows, config.mainThrowsMessage, method);
         throwNew(config.mainThrows, config.mainThrowsMessage, trace, config.printStackTraceThrows);
     }
+    recordClockEvent("mainreturn");
     return zero();
 }
 
