@@ -1,70 +1,82 @@
 #!/usr/bin/env bash
-# How long a launch takes under Wine (x64): from the moment Linux starts the
-# process to its end, for the launcher running a main that returns at once
-# (the stand-in runtime, so the figure is the launcher's and Wine's cost, not
-# a JVM's), against a minimal Windows program that only starts and exits.
+# How long a launch takes under Wine: from the moment Linux starts the
+# process to its end, for the launcher running a main that returns at once,
+# against two programs run interleaved with it:
+#   - a minimal Windows program that only starts and exits, and
+#   - the floor: a fixed host (bench/floor_host.c) that puts the runtime's
+#     bin folder on Path, loads jvm.dll, creates the VM on a thread, calls
+#     main and destroys the VM: what any in-process host must pay.
+# The runtime is the realistic stand-in: its jvm.dll imports what a real one
+# imports (user32, advapi32, wsock32, winmm, version, psapi) and a C runtime
+# that lies only in bin. Launcher / floor is the launcher's own cost.
 # Runs are interleaved after a warm-up, with the wineserver kept running;
-# prints both medians and their ratio.
+# prints the medians and the ratios.
 #
-#   scripts/bench-launch.sh [RUNS]      (default 30)
+#   scripts/bench-launch.sh [RUNS] [x64|x86]      (default 30 x64; x86 runs under qemu)
 #
-# Needs the x64 preset built (launcher.exe and the stand-in runtime). Uses
+# Needs that preset built (launcher.exe and the stand-in runtime). Uses
 # WINEPREFIX when set, else a fresh prefix of its own; starts its own Xvfb.
 # Not a test: it prints figures and fails only when a launch fails.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-runs="${1:-30}"
-[[ "$runs" =~ ^[0-9]+$ ]] && [ "$runs" -ge 1 ] && [ "$runs" -le 500 ] ||
-  { echo "usage: $0 [RUNS] (1 to 500)" >&2; exit 2; }
-build="$root/build/x64"
-[ -f "$build/launcher.exe" ] && [ -d "$build/standin-runtime" ] ||
-  { echo "build the x64 preset first (cmake --preset x64 && cmake --build --preset x64)" >&2; exit 1; }
+runs="${1:-30}" arch="${2:-x64}"
+[[ "$runs" =~ ^[0-9]+$ ]] && [ "$runs" -ge 1 ] && [ "$runs" -le 500 ] && [[ "$arch" =~ ^x(64|86)$ ]] ||
+  { echo "usage: $0 [RUNS] [x64|x86] (1 to 500 runs)" >&2; exit 2; }
+build="$root/build/$arch"
+[ -f "$build/launcher.exe" ] && [ -d "$build/standin-realistic-runtime" ] ||
+  { echo "build the $arch preset first (cmake --preset $arch && cmake --build --preset $arch)" >&2; exit 1; }
 
+bench_arch=$arch
 source "$root/scripts/lib/wine-bench.sh"
 
-# For reference: the minimal program that also loads user32, which every
-# program with a window or a message box needs (gdi32 comes with it).
-cat >"$work/with_user32.c" <<'EOF'
-#include <windows.h>
-int WINAPI WinMain(HINSTANCE i, HINSTANCE p, LPSTR c, int s) {
-    if (c[0] == '!') MessageBoxW(0, 0, 0, 0);  /* never: only links user32 in */
-    return 0;
-}
-EOF
-x86_64-w64-mingw32-gcc -Os -s -mwindows "$work/with_user32.c" -o "$work/with_user32.exe" -luser32
+"$cc" -Os -s -mwindows -I "$root/src/vm/jni" -I /usr/lib/jvm/java-17-openjdk-amd64/include \
+  "$root/bench/floor_host.c" -o "$work/floor.exe"
 
-app="$work/app"
-mkdir -p "$app"
-cp "$build/launcher.exe" "$app/app.exe"
-cp -r "$build/standin-runtime" "$app/jre"
+# The launcher and the floor each run from an application folder of their
+# own with the same runtime in jre\ and a main that returns at once.
+for program in app floor; do
+  mkdir -p "$work/$program"
+  cp -r "$build/standin-realistic-runtime" "$work/$program/jre"
+done
+cp "$build/launcher.exe" "$work/app/app.exe"
+cp "$work/floor.exe" "$work/floor/floor.exe"
 printf '[Java Runtime Environment]\r\nMain Class=com.example.App\r\n[Class Path]\r\nClass Path=%s\r\n' \
-  "$(winpath "$app/app.jar")" >"$app/app.ini"
-record="$app/standin-record.txt"
+  "$(winpath "$work/app/app.jar")" >"$work/app/app.ini"
+
+# One timed start of a program; for the launcher and the floor, main must
+# have run and the VM must have been destroyed.
+timed_start() {  # NAME EXE [RECORD]
+  local start status=0
+  [ -n "${3:-}" ] && rm -f "$3"
+  start=$(now_us)
+  "$wine64" "$2" >/dev/null 2>&1 || status=$?
+  echo $(( $(now_us) - start )) >>"$work/times-$1"
+  [ "$status" -eq 0 ] || { echo "$1 ended with $status" >&2; exit 1; }
+  if [ -n "${3:-}" ]; then
+    grep -qs "com/example/App.main(" "$3" && grep -qs "^destroyvm result=0" "$3" ||
+      { echo "$1 did not run main and destroy the VM" >&2; exit 1; }
+  fi
+}
 
 # Warm-up: Wine's own start, the desktop, the file cache.
-for _ in 1 2 3; do "$wine64" "$work/minimal.exe"; "$wine64" "$app/app.exe" >/dev/null 2>&1 || true; done
-grep -qs "com/example/App.main(" "$record" || { echo "the launcher did not reach main" >&2; exit 1; }
-
-: >"$work/minimal"; : >"$work/user32"; : >"$work/launcher"
-for _ in $(seq "$runs"); do
-  start=$(now_us)
-  "$wine64" "$work/minimal.exe"
-  echo $(( $(now_us) - start )) >>"$work/minimal"
-  start=$(now_us)
-  "$wine64" "$work/with_user32.exe"
-  echo $(( $(now_us) - start )) >>"$work/user32"
-  rm -f "$record"
-  start=$(now_us)
-  "$wine64" "$app/app.exe" || { echo "the launcher ended with $?" >&2; exit 1; }
-  echo $(( $(now_us) - start )) >>"$work/launcher"
-  grep -qs "com/example/App.main(" "$record" || { echo "a launch did not reach main" >&2; exit 1; }
+for _ in 1 2 3; do
+  timed_start warm "$work/minimal.exe"
+  timed_start warm "$work/floor/floor.exe" "$work/floor/standin-record.txt"
+  timed_start warm "$work/app/app.exe" "$work/app/standin-record.txt"
 done
 
-minimal=$(median_of "$work/minimal") user32=$(median_of "$work/user32") launcher=$(median_of "$work/launcher")
-echo "launch under Wine (x64), $runs interleaved runs, median:"
-awk -v m="$minimal" -v u="$user32" -v l="$launcher" 'BEGIN {
+for _ in $(seq "$runs"); do
+  timed_start minimal "$work/minimal.exe"
+  timed_start floor "$work/floor/floor.exe" "$work/floor/standin-record.txt"
+  timed_start launcher "$work/app/app.exe" "$work/app/standin-record.txt"
+done
+
+minimal=$(median_of "$work/times-minimal") floor=$(median_of "$work/times-floor") launcher=$(median_of "$work/times-launcher")
+echo "launch under Wine ($arch), realistic stand-in runtime, $runs interleaved runs, median:"
+awk -v m="$minimal" -v f="$floor" -v l="$launcher" 'BEGIN {
   printf "  minimal Windows program:           %7.1f ms\n", m / 1000
-  printf "  the same loading user32:           %7.1f ms  (ratio %.2f)\n", u / 1000, u / m
-  printf "  launcher to the end of main:       %7.1f ms\n", l / 1000
+  printf "  floor (fixed in-process host):     %7.1f ms\n", f / 1000
+  printf "  launcher to the end of the VM:     %7.1f ms\n", l / 1000
+  printf "  ratio launcher / floor:            %7.3f\n", l / f
   printf "  ratio launcher / minimal program:  %7.2f\n", l / m }'

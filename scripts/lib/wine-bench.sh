@@ -43,9 +43,15 @@ median_of() { sort -n "$1" | awk '{v[NR]=$1} END {print NR % 2 ? v[(NR+1)/2] : (
 median() { sort -n | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2; printf "%7.1f ms  (min %d, max %d)", m, v[1], v[NR]}'; }
 winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
 
+# The compiler of the build measured: bench_arch x86 or x64 (the default).
+case "${bench_arch:-x64}" in
+  x86) cc=i686-w64-mingw32-gcc ;;
+  *) cc=x86_64-w64-mingw32-gcc ;;
+esac
+
 # The minimal Windows program: a GUI program that returns at once.
 cat >"$work/minimal.c" <<'EOF'
 #include <windows.h>
 int WINAPI WinMain(HINSTANCE i, HINSTANCE p, LPSTR c, int s) { return 0; }
 EOF
-x86_64-w64-mingw32-gcc -Os -s -mwindows "$work/minimal.c" -o "$work/minimal.exe"
+"$cc" -Os -s -mwindows "$work/minimal.c" -o "$work/minimal.exe"

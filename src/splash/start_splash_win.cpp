@@ -20,7 +20,10 @@ DWORD WINAPI splashThreadMain(void* parameter) {
     splash.create(launcher.splashScreen, wantsSplashShadow(launcher.splashScreenShadow));
     // From now on error boxes are owned by the splash, and stay above it.
     launcher.messageOwner = splash.window;
-    ShowWindow(splash.window, SW_SHOWNORMAL);
+    // Shown without taking the activation: the splash takes no input, and
+    // Wine treats an activated popup as a managed window whose closing
+    // waits up to two seconds for a window manager that may not answer.
+    ShowWindow(splash.window, SW_SHOWNOACTIVATE);
     UpdateWindow(splash.window);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

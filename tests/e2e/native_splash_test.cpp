@@ -69,7 +69,7 @@ TEST_P(NativeSplash, PreferredButAbsent) {
     app.removeNativeLibrary();
     writeSolidImage(app.path("splash.jpg"), 70, 50, {0x70, 0x70, 0x10});
     app.writeSettings("Splash Screen=" + app.windowsName("splash.jpg") + "\r\nPreffer Native Splash Screen=Yes\r\n");
-    app.writeStandin(kSlowMain);
+    app.writeStandin(kMainAfterSplash);
 
     LaunchResult result = app.run();
 

@@ -19,7 +19,7 @@ TEST_P(Splash, GoneBeforeTheExceptionReport) {
     SplashApp app(GetParam());
     writeSolidImage(app.path("splash.bmp"), 64, 48, {0x80, 0x20, 0xA0});
     app.writeSettings("Splash Screen=" + app.windowsName("splash.bmp") + "\r\n", "Failure Check=Yes\r\n");
-    app.writeStandin(std::string(kSlowMain) +
+    app.writeStandin(std::string(kMainAfterSplash) +
                      "MainThrows=java.lang.IllegalStateException\r\nMainThrowsMessage=Kaputt\r\n");
 
     // The splash waits; "Ignorieren" (IDOK) answers the report.
@@ -44,9 +44,9 @@ TEST_P(Splash, OwnsTheErrorBoxesShownMeanwhile) {
     SplashApp app(GetParam());
     writeSolidImage(app.path("splash.gif"), 64, 48, {0x20, 0x80, 0xA0});
     app.writeSettings("Splash Screen=" + app.windowsName("splash.gif") + "\r\n");
-    // The VM takes its time, so the splash thread has made its window
-    // before the main class is looked for (and not found).
-    app.writeStandin("CreateDelayMillis=1500\r\nMissingClasses=*\r\nLauncherHelper=missing\r\n");
+    // The VM is created only once the splash shows, so the splash thread
+    // has made its window before the main class is looked for (and not found).
+    app.writeStandin("CreateWaitsForWindow=SplashScreenWindow\r\nMissingClasses=*\r\nLauncherHelper=missing\r\n");
 
     LaunchResult result = app.run({}, {"wait", "click:1"});
 

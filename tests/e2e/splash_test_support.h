@@ -93,6 +93,10 @@ class Splash : public testing::TestWithParam<Arch> {
 protected:
     // A main that runs long enough for the probe to see any window.
     static constexpr const char* kSlowMain = "MainRunMillis=1500\r\n";
+    // A main that returns only once the own splash window has shown, and a
+    // moment later: the window closes with main, so without the wait a slow
+    // machine could end main before the splash ever appeared.
+    static constexpr const char* kMainAfterSplash = "MainWaitsForWindow=SplashScreenWindow\r\nMainRunMillis=1000\r\n";
 };
 
 }  // namespace splash

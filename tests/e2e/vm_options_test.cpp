@@ -246,6 +246,8 @@ INSTANTIATE_TEST_SUITE_P(BothArchs, MachineRelativeSizes, testing::Values(Arch::
 
 // The native library path leads the list: the setting's folders (expanded),
 // the launcher's folder, ".", the Path the process had, the runtime's lib.
+// The runtime is the realistic one, whose C runtime the loader finds only
+// through the bin folder on Path.
 class NativeLibraryPath : public testing::TestWithParam<Arch> {};
 
 TEST_P(NativeLibraryPath, LeadsTheListAndExtendsTheEnvironment) {
@@ -253,7 +255,7 @@ TEST_P(NativeLibraryPath, LeadsTheListAndExtendsTheEnvironment) {
                    std::string(kMainClass) +
                        "Library Path=%APPDATA%\\native\r\nSystem Path=C:\\Tools\r\n"
                        "[Class Path]\r\nClass Path=C:\\app.jar\r\n",
-                   "RecordEnvironment=Path;LX_JVM_PATH;LX_JVM_HOME\r\n");
+                   "RecordEnvironment=Path;LX_JVM_PATH;LX_JVM_HOME\r\n", kRealisticRuntime);
     LaunchResult result = app.run();
     ASSERT_TRUE(result.exited) << result;
     EXPECT_EQ(result.exitCode, 0u) << result;

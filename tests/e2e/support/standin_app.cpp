@@ -8,8 +8,9 @@ StandinApp::StandinApp(Arch arch, const std::string& settings, const std::string
                        const std::string& variant)
     : app_(arch) {
     fs::path jre = app_.path() / "jre";
-    copyStandinRuntime(arch, jre);
-    if (!variant.empty()) {
+    bool realistic = variant == kRealisticRuntime;
+    copyStandinRuntime(arch, jre, realistic ? "standin-realistic-runtime" : "standin-runtime");
+    if (!variant.empty() && !realistic) {
         fs::path library = windowsBuildDir(arch) / "standin-variants" / variant / "jvm.dll";
         for (const char* kind : {"server", "client"})
             fs::copy_file(library, jre / "bin" / kind / "jvm.dll", fs::copy_options::overwrite_existing);

@@ -10,10 +10,15 @@
 
 namespace e2e {
 
+// The variant that copies the realistic runtime instead: its jvm.dll
+// imports what a real one imports, and its C runtime lies only in bin.
+inline const char kRealisticRuntime[] = "realistic";
+
 class StandinApp {
 public:
     // `variant` names a folder of standin-variants whose jvm.dll replaces
-    // the runtime's own ("no-create", "failing-init", ...); empty for none.
+    // the runtime's own ("no-create", "failing-init", ...), or is
+    // kRealisticRuntime; empty for none.
     StandinApp(Arch arch, const std::string& settings, const std::string& standinIni = "",
                const std::string& variant = "");
 

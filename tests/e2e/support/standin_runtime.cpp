@@ -8,8 +8,8 @@
 
 namespace e2e {
 
-void copyStandinRuntime(Arch arch, const fs::path& home) {
-    fs::path built = windowsBuildDir(arch) / "standin-runtime";
+void copyStandinRuntime(Arch arch, const fs::path& home, const char* folder) {
+    fs::path built = windowsBuildDir(arch) / folder;
     if (!fs::exists(built / "bin" / "server" / "jvm.dll"))
         throw std::runtime_error(built.string() + " is missing: build the " + archName(arch) + " preset");
     fs::create_directories(home);

@@ -9,10 +9,10 @@
 
 namespace e2e {
 
-// Copies build/<arch>/standin-runtime (bin\java.dll, bin\client\jvm.dll,
-// bin\server\jvm.dll, ...) to the folder, which becomes a runtime home
-// whose record every launcher run checks for misuse.
-void copyStandinRuntime(Arch arch, const fs::path& home);
+// Copies build/<arch>/<folder> (standin-runtime, or standin-realistic-runtime;
+// bin\java.dll, bin\client\jvm.dll, bin\server\jvm.dll, ...) to the folder,
+// which becomes a runtime home whose record every launcher run checks for misuse.
+void copyStandinRuntime(Arch arch, const fs::path& home, const char* folder = "standin-runtime");
 
 // Writes <home>\standin.ini: section [Standin] with the given lines.
 void writeStandinConfig(const fs::path& home, const std::string& lines);

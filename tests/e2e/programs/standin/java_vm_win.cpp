@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "clock_event.h"
 #include "host_machine.h"
 #include "java_vm.h"
+#include "own_window.h"
 #include "vm/jdk11_init_args.h"
 #include "record.h"
 #include "standin_config.h"
@@ -40,6 +42,7 @@ bool recognised(const std::string& option) {
 // no daemons have detached (the Java program's non-daemon threads).
 jint JNICALL destroyJavaVm(JavaVM*) {
     checkVmAlive("DestroyJavaVM");
+    recordClockEvent("destroyvm");
     long long delay = standinConfig().destroyDelayMillis;
     recordEvent("destroyvm wait=" + decimalText(delay) + (isCreatingThread() ? " thread=creator" : " thread=other"));
     while (vmState().created && otherAttachedThreads() > 0) Sleep(10);
@@ -168,6 +171,7 @@ jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
                 decimalText(args->nOptions) + " ignoreUnrecognized=" + (args->ignoreUnrecognized ? "1" : "0") +
                 " result=" + decimalText(result));
     if (result != JNI_OK) return result;
+    waitForOwnWindow(config.createWaitsForWindow);
     if (config.createDelayMillis > 0) Sleep(DWORD(config.createDelayMillis));
 
     VmState& state = vmState();

@@ -2,6 +2,8 @@
 #include <windows.h>
 
 #include "call_record.h"
+#include "clock_event.h"
+#include "own_window.h"
 #include "record.h"
 #include "standin_config.h"
 #include "standin_jni.h"
@@ -55,6 +57,7 @@ jvalue runMain(FakeMethod* method) {
              waited += 20)
             Sleep(20);
     }
+    waitForOwnWindow(config.mainWaitsForWindow);
     sleepFor(config.mainRunMillis);
     if (config.mainExits) exitLikeVm(jint(config.mainExitCode));
     if (!config.mainThrows.empty()) {
@@ -63,6 +66,7 @@ jvalue runMain(FakeMethod* method) {
                                    : generatedTrace(config.mainThrows, config.mainThrowsMessage, method);
         throwNew(config.mainThrows, config.mainThrowsMessage, trace, config.printStackTraceThrows);
     }
+    recordClockEvent("mainreturn");
     return zero();
 }
 

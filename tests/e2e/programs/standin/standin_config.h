@@ -13,9 +13,11 @@ enum class LauncherHelperMode { Present, Missing, NoMethod, Exit };
 struct StandinConfig {
     long long createResult = 0;
     long long createDelayMillis = 0;            // a VM that takes a while to start
+    std::u16string createWaitsForWindow;        // creation waits until its process shows a window of this class
     long long defaultStackSize = 0;
     std::vector<std::string> recordedVariables;  // environment variables recorded at VM creation
     bool recordMemoryStatus = false;            // record what GlobalMemoryStatus reports at VM creation
+    bool recordClock = false;                   // "clock" lines at main's return and DestroyJavaVM
     std::vector<std::string> rejectedOptions;   // option prefixes taken as unrecognised
     std::vector<std::string> missingClasses;    // "/" form; "*" means every application class
     LauncherHelperMode launcherHelper = LauncherHelperMode::Present;
@@ -29,6 +31,7 @@ struct StandinConfig {
     long long mainExitCode = 0;
     long long mainRunMillis = 0;
     std::u16string mainWaitsForFile;            // main runs until this file exists (at most two minutes)
+    std::u16string mainWaitsForWindow;          // main runs until its process shows a window of this class
     std::u16string mainPrint;                   // written to System.out by main
 
     SecondaryMainForm secondaryMain = SecondaryMainForm::None;

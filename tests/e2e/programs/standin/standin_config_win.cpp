@@ -58,10 +58,12 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     StandinConfig c;
     c.createResult = ini.number(L"CreateResult", 0);
     c.createDelayMillis = ini.number(L"CreateDelayMillis", 0);
+    c.createWaitsForWindow = unescapeIniText(ini.text(L"CreateWaitsForWindow"));
     c.defaultStackSize = ini.number(L"DefaultStackSize", 0);
     c.rejectedOptions = splitList(ini.ascii(L"RejectOptions"));
     c.recordedVariables = splitList(ini.ascii(L"RecordEnvironment"));
     c.recordMemoryStatus = ini.flag(L"RecordMemoryStatus");
+    c.recordClock = ini.flag(L"RecordClock");
     for (const std::string& name : splitList(ini.ascii(L"MissingClasses")))
         c.missingClasses.push_back(slashForm(name));
 
@@ -83,6 +85,7 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     c.mainExitCode = ini.number(L"MainExitCode", 0);
     c.mainRunMillis = ini.number(L"MainRunMillis", 0);
     c.mainWaitsForFile = unescapeIniText(ini.text(L"MainWaitsForFile"));
+    c.mainWaitsForWindow = unescapeIniText(ini.text(L"MainWaitsForWindow"));
     c.mainPrint = unescapeIniText(ini.text(L"MainPrint"));
 
     std::string secondary = ini.ascii(L"SecondaryMain");

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# How long closing the splash holds the program back, under Wine: the time
+# from the return of main to DestroyJavaVM, with the own splash window shown
+# and without a splash, runs interleaved. main returns once the splash shows
+# (the stand-in waits for it), so the splash is surely up when it closes.
+# Times come from the stand-in's "clock" records (performance counter).
+#
+#   scripts/bench-splash-close.sh [RUNS] [x64|x86]      (default 20 x64)
+#
+# Needs that preset built. Uses WINEPREFIX when set, else a fresh prefix of
+# its own; starts its own Xvfb (no window manager, as in the test rig).
+# Not a test: it prints figures and fails only when a launch fails.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+runs="${1:-20}" arch="${2:-x64}"
+[[ "$runs" =~ ^[0-9]+$ ]] && [ "$runs" -ge 1 ] && [ "$runs" -le 500 ] && [[ "$arch" =~ ^x(64|86)$ ]] ||
+  { echo "usage: $0 [RUNS] [x64|x86] (1 to 500 runs)" >&2; exit 2; }
+build="$root/build/$arch"
+[ -f "$build/launcher.exe" ] && [ -d "$build/standin-runtime" ] ||
+  { echo "build the $arch preset first (cmake --preset $arch && cmake --build --preset $arch)" >&2; exit 1; }
+
+bench_arch=$arch
+source "$root/scripts/lib/wine-bench.sh"
+
+for app in splash plain; do
+  mkdir -p "$work/$app"
+  cp -r "$build/standin-runtime" "$work/$app/jre"
+  cp "$build/launcher.exe" "$work/$app/app.exe"
+done
+# A 400 x 300 BMP of one colour: 54 bytes of headers, then rows of BGR.
+python3 - "$work/splash/splash.bmp" <<'PY'
+import struct, sys
+w, h = 400, 300
+row = b"\x40\x80\xc0" * w
+data = row * h
+header = b"BM" + struct.pack("<IHHI", 54 + len(data), 0, 0, 54)
+info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+open(sys.argv[1], "wb").write(header + info + data)
+PY
+settings='[Java Runtime Environment]\r\nMain Class=com.example.App\r\n[Class Path]\r\nClass Path=%s\r\n'
+printf "$settings"'[Display]\r\nSplash Screen=%s\r\n' "$(winpath "$work/splash/app.jar")" \
+  "$(winpath "$work/splash/splash.bmp")" >"$work/splash/app.ini"
+printf "$settings" "$(winpath "$work/plain/app.jar")" >"$work/plain/app.ini"
+printf '[Standin]\r\nRecordClock=yes\r\nMainWaitsForWindow=SplashScreenWindow\r\n' >"$work/splash/standin.ini"
+printf '[Standin]\r\nRecordClock=yes\r\n' >"$work/plain/standin.ini"
+
+# One launch; appends the microseconds from main's return to DestroyJavaVM.
+close_time() {  # APP
+  local record="$work/$1/standin-record.txt"
+  rm -f "$record"
+  "$wine64" "$work/$1/app.exe" >/dev/null 2>&1 || { echo "the $1 launch ended with $?" >&2; exit 1; }
+  awk '$1 == "clock" && $2 == "mainreturn" {r = $3} $1 == "clock" && $2 == "destroyvm" {d = $3}
+       END {if (r == "" || d == "") exit 1; print d - r}' "$record" >>"$work/times-$1" ||
+    { echo "the $1 launch recorded no return of main or no DestroyJavaVM" >&2; exit 1; }
+}
+
+for _ in 1 2; do close_time splash; close_time plain; done  # warm-up
+: >"$work/times-splash"; : >"$work/times-plain"
+for _ in $(seq "$runs"); do close_time splash; close_time plain; done
+
+splash=$(median_of "$work/times-splash") plain=$(median_of "$work/times-plain")
+echo "from the return of main to DestroyJavaVM under Wine ($arch), $runs interleaved runs, median:"
+awk -v s="$splash" -v p="$plain" 'BEGIN {
+  printf "  with the splash window shown:      %7.1f ms\n", s / 1000
+  printf "  without a splash:                  %7.1f ms\n", p / 1000
+  printf "  ratio splash / none:               %7.2f\n", s / p }'

@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+
+// Waits until this process shows a visible top-level window of the class
+// (at most two minutes); returns at once for an empty name. Lets a test be
+// sure the launcher's splash is up before the program goes on.
+void waitForOwnWindow(const std::u16string& className);
