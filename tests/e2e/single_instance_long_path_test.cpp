@@ -1,6 +1,7 @@
 // Single instance from an executable path too long for a registered
 // message's name (255 characters): the channel still works, under a
-// shorter name that every start from that path derives alike.
+// shorter name that every start from that path derives alike. (Before, the
+// later start handed over to nobody and ended with 0.)
 #include <gtest/gtest.h>
 
 #include "single_instance_app.h"
@@ -8,14 +9,22 @@
 namespace e2e {
 namespace {
 
-// A file name long enough that the full Windows path exceeds 257 characters.
-std::string longExeName() { return std::string(230, 'l') + ".exe"; }
+// The full Windows path of the exe: 257 characters, too long for a
+// registered message's name (255), short enough for Wine to start it
+// (CreateProcessW refuses 260 or more).
+const size_t kExePathLength = 257;
+
+// AppFolder's folders are named launcher-e2e-XXXXXX/app in the temp folder.
+std::string longExeName() {
+    size_t folder = windowsPath(fs::temp_directory_path() / "launcher-e2e-XXXXXX" / "app").size() + 1;
+    return std::string(kExePathLength - folder - 4, 'l') + ".exe";
+}
 
 class SingleInstanceLongPath : public testing::TestWithParam<Arch> {};
 
 TEST_P(SingleInstanceLongPath, LaterStartHandsItsArgumentsOver) {
     SingleInstanceApp app(GetParam(), "yes", "SecondaryMain=int\r\nSecondaryMainResult=7\r\n", "", longExeName());
-    ASSERT_GE(windowsPath(app.folder().exePath()).size(), 257u);
+    ASSERT_EQ(windowsPath(app.folder().exePath()).size(), kExePathLength);
     std::future<LaunchResult> first = app.start({"first"});
     ASSERT_TRUE(app.waitFor(kMainCall)) << app.record();
 
