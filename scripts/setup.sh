@@ -17,7 +17,7 @@ packages=(
   wine wine64 wine32:i386 wine32-preloader:i386
   qemu-user-static xvfb x11-utils imagemagick procps
   openjdk-17-jdk-headless
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   clang libclang-rt-14-dev
 )
 

@@ -25,11 +25,10 @@ bool Launcher::initialize() {
     if (singleInstance && !isPrimaryInstance) return true;
 
     if (overrideWorkingDir) {
-        std::wstring path;
-        if (modulePath(path)) {
-            size_t slash = path.rfind(L'\\');
-            if (slash != std::wstring::npos && slash >= 1) SetCurrentDirectoryW(path.substr(0, slash).c_str());
-        }
+        // With its backslash: a launcher at a drive root works in "C:\",
+        // not in whatever folder the drive-relative "C:" stands for.
+        std::wstring folder;
+        if (moduleFolder(folder) && !folder.empty()) SetCurrentDirectoryW(folder.c_str());
     }
     return settleRuntime();
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "launcher/text_hash.h"
 #include "vm/utf16_units.h"
 
 // Where wide strings are UTF-16 (Windows) they go into and out of the block
@@ -39,7 +40,13 @@ std::wstring instanceName(const std::wstring& modulePath) {
     std::wstring name = modulePath;
     for (wchar_t& c : name)
         if (c == L'\\') c = L'_';
-    return name;
+    if (name.size() <= kLongestInstanceName) return name;
+    // Too long for a registered message: the readable start of the name and
+    // a hash of the whole path, the same for every start from that path.
+    name.erase(kReadableNameChars);
+    wchar_t hash[10] = L"_";
+    putHexDigits(textHash(modulePath), hash + 1);
+    return name += hash;
 }
 
 std::wstring channelObjectName(const std::wstring& instanceName, const wchar_t* suffix) {

@@ -28,8 +28,12 @@ static_assert(offsetof(InstanceBlock, argumentArea) == kArgumentAreaOffset, "the
 // The name of the channel's objects: the executable's full path with every
 // backslash turned into an underscore (kernel object names take none). The
 // file mapping and the registered message carry it as it stands, the other
-// objects with these suffixes.
+// objects with these suffixes. A registered message's name takes at most
+// kLongestInstanceName characters; a longer name becomes its first
+// kReadableNameChars characters, "_" and 8 hex digits of a hash of the path.
 std::wstring instanceName(const std::wstring& modulePath);
+constexpr std::size_t kLongestInstanceName = 255;
+constexpr std::size_t kReadableNameChars = 200;
 // Signalled right before the program's main runs; hand-overs wait for it.
 inline constexpr wchar_t kStartedEventSuffix[] = L"_upr_evt";
 // Held while the channel is founded and during each hand-over, so that a

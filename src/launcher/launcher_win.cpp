@@ -2,6 +2,21 @@
 
 Launcher* currentLauncher = nullptr;
 
+namespace {
+
+// Posts WM_QUIT until the thread's message loop has taken it and the thread
+// has ended (a post before its queue exists is lost).
+void quitThread(DWORD threadId, HANDLE thread) {
+    DWORD code = STILL_ACTIVE;
+    do {
+        PostThreadMessageW(threadId, WM_QUIT, 0, 0);
+        if (!GetExitCodeThread(thread, &code)) break;
+        if (code == STILL_ACTIVE) Sleep(1);
+    } while (code == STILL_ACTIVE);
+}
+
+}  // namespace
+
 Launcher::Launcher() { currentLauncher = this; }
 
 Launcher::~Launcher() {
@@ -12,15 +27,8 @@ Launcher::~Launcher() {
         javaVm = nullptr;
     }
     if (singleInstance) {
-        if (isPrimaryInstance && listenerThread) {
-            DWORD listenerId = *reinterpret_cast<const DWORD*>(instanceBlock);
-            DWORD code = STILL_ACTIVE;
-            do {
-                PostThreadMessageW(listenerId, WM_QUIT, 0, 0);
-                if (!GetExitCodeThread(listenerThread.get(), &code)) break;
-                if (code == STILL_ACTIVE) Sleep(1);
-            } while (code == STILL_ACTIVE);
-        }
+        if (isPrimaryInstance && listenerThread)
+            quitThread(*reinterpret_cast<const DWORD*>(instanceBlock), listenerThread.get());
         if (instanceBlock != nullptr) {
             UnmapViewOfFile(instanceBlock);
             instanceBlock = nullptr;
@@ -35,12 +43,7 @@ Launcher::~Launcher() {
 
 void Launcher::closeSplash() {
     if (!splashWindow) return;
-    DWORD code = STILL_ACTIVE;
-    do {
-        PostThreadMessageW(splashThreadId, WM_QUIT, 0, 0);
-        if (!GetExitCodeThread(splashThread.get(), &code)) break;
-        if (code == STILL_ACTIVE) Sleep(1);
-    } while (code == STILL_ACTIVE);
+    quitThread(splashThreadId, splashThread.get());
     splashThread.reset();
     splashWindow.reset();
 }

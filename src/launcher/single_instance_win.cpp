@@ -69,15 +69,13 @@ DWORD WINAPI listenerMain(void* parameter) {
 
 // The first instance, holding the hand-over lock: ids, events and the
 // listener. A later start that gets the lock after this finds them all.
-void foundChannel(Launcher& launcher, const std::wstring& name) {
+// False when there is no channel after all.
+bool foundChannel(Launcher& launcher, const std::wstring& name) {
     InstanceBlock* block = launcher.instanceBlock;
     launcher.startedEvent.reset(
         CreateEventW(nullptr, TRUE, FALSE, channelObjectName(name, kStartedEventSuffix).c_str()));
     block->messageId = RegisterWindowMessageW(name.c_str());
-    if (block->messageId == 0) {
-        launcher.singleInstance = false;
-        return;
-    }
+    if (block->messageId == 0) return false;
     block->processId = GetCurrentProcessId();
 
     KernelHandle queueReady(CreateEventW(nullptr, TRUE, FALSE, nullptr));
@@ -87,10 +85,7 @@ void foundChannel(Launcher& launcher, const std::wstring& name) {
     DWORD listenerId = 0;
     launcher.listenerThread.reset(
         CreateThread(nullptr, 0, &listenerMain, record.get(), CREATE_SUSPENDED, &listenerId));
-    if (!launcher.listenerThread) {
-        launcher.singleInstance = false;
-        return;
-    }
+    if (!launcher.listenerThread) return false;
     record.release();  // the listener owns it now
     block->listenerThreadId = listenerId;
     ResumeThread(launcher.listenerThread.get());
@@ -98,6 +93,7 @@ void foundChannel(Launcher& launcher, const std::wstring& name) {
         HANDLE readyOrGone[] = {queueReady.get(), launcher.listenerThread.get()};
         WaitForMultipleObjects(2, readyOrGone, FALSE, INFINITE);
     }
+    return true;
 }
 
 }  // namespace
@@ -138,8 +134,15 @@ bool Launcher::setUpSingleInstance() {
         instanceBlock = static_cast<InstanceBlock*>(
             MapViewOfFile(instanceMapping.get(), FILE_MAP_WRITE, 0, 0, kInstanceBlockBytes));
         if (instanceBlock == nullptr) singleInstance = false;
-        else if (isPrimaryInstance) foundChannel(*this, name);
-        else result = handOverArguments(*this, name);
+        else if (!isPrimaryInstance) result = handOverArguments(*this, name);
+        else if (!foundChannel(*this, name)) {
+            // A block left mapped would make a later start hand over to nobody.
+            singleInstance = false;
+            UnmapViewOfFile(instanceBlock);
+            instanceBlock = nullptr;
+            instanceMapping.reset();
+            startedEvent.reset();
+        }
     }
     if (locked == WAIT_OBJECT_0 || locked == WAIT_ABANDONED) ReleaseMutex(lock.get());
     return result;

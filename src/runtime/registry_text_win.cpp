@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "vm/vm_option_text.h"
+
 namespace {
-// Far beyond any folder path; a larger value is not taken as one.
-constexpr DWORD kLargestValueBytes = 32768 * sizeof(wchar_t);
+// Far beyond any folder path; a longer text is not taken as one. What
+// follows the first NUL, however long, does not count.
+constexpr size_t kLongestText = 32767;
 }
 
 bool readRegistryText(HKEY key, const wchar_t* valueName, std::wstring& text) {
@@ -12,7 +15,7 @@ bool readRegistryText(HKEY key, const wchar_t* valueName, std::wstring& text) {
         DWORD type = 0;
         DWORD size = 0;
         LONG status = RegQueryValueExW(key, valueName, nullptr, &type, nullptr, &size);
-        if (status != ERROR_SUCCESS || size == 0 || size > kLargestValueBytes) return false;
+        if (status != ERROR_SUCCESS || size == 0) return false;
         if (type != REG_SZ && type != REG_EXPAND_SZ) return false;
 
         // Room for a terminator the stored value may lack, and for an odd size.
@@ -25,19 +28,9 @@ bool readRegistryText(HKEY key, const wchar_t* valueName, std::wstring& text) {
         size_t units = read / sizeof(wchar_t);
         size_t length = 0;
         while (length < units && buffer[length] != L'\0') ++length;
-        std::wstring value(buffer.data(), length);
-        if (type == REG_EXPAND_SZ && !value.empty()) {
-            DWORD needed = ExpandEnvironmentStringsW(value.c_str(), nullptr, 0);
-            if (needed > 0) {
-                std::wstring expanded(needed, L'\0');
-                DWORD written = ExpandEnvironmentStringsW(value.c_str(), &expanded[0], needed);
-                if (written > 0 && written <= needed) {
-                    expanded.resize(written - 1);
-                    value = expanded;
-                }
-            }
-        }
-        text = value;
+        if (length > kLongestText) return false;
+        text.assign(buffer.data(), length);
+        if (type == REG_EXPAND_SZ) expandEnvironment(text);
         return true;
     }
     return false;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "launcher/launcher.h"
+#include "platform/mapped_file.h"
 #include "runtime/own_platform.h"
 #include "runtime/vm_library_layout.h"
 #include "settings/file_system.h"
@@ -22,23 +23,16 @@ std::wstring selectVmLibrary(const std::wstring& home, int jvmType, bool* server
     return std::wstring();
 }
 
+namespace {
+bool readMachine(const unsigned char* image, std::size_t size, void* machine) {
+    return peMachineOf(image, size, *static_cast<uint16_t*>(machine));
+}
+}  // namespace
+
 bool imageMachineOf(const std::wstring& path, unsigned short& machine) {
     // The headers are read directly: no helper library is loaded for it, so
     // nothing planted beside the executable can run inside the launcher.
-    KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return false;
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart == 0) return false;
-    KernelHandle mapping(CreateFileMappingW(file.get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-    if (!mapping) return false;
-    MappedView view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
-    if (!view) return false;
-    uint16_t found = 0;
-    if (!peMachineOf(static_cast<const uint8_t*>(view.get()), static_cast<size_t>(size.QuadPart), found))
-        return false;
-    machine = found;
-    return true;
+    return readMappedFile(path.c_str(), &readMachine, &machine);
 }
 
 void Launcher::checkVmLibraryMachine() {

@@ -74,6 +74,19 @@ bool utf8ToUtf16(const std::string& bytes, std::u16string& text, std::size_t& er
     return true;
 }
 
+namespace {
+
+// A NUL is no settings text: it would cut the text the launcher reads short.
+// Most often the file is UTF-16 saved without a byte order mark.
+bool refuseNul(std::u16string& text, std::size_t at, std::string& error) {
+    text.clear();
+    error = "holds a NUL character (at byte " + decimal(at) +
+            "); UTF-16 text needs a byte order mark, and settings text holds no NUL";
+    return false;
+}
+
+}  // namespace
+
 bool decodeSettingsFile(const std::string& bytes, std::u16string& text, std::string& error) {
     text.clear();
     if (startsWith(bytes, "\xFF\xFE", 2)) {
@@ -81,8 +94,11 @@ bool decodeSettingsFile(const std::string& bytes, std::u16string& text, std::str
             error = "UTF-16LE text with an odd number of bytes";
             return false;
         }
-        for (std::size_t i = 2; i < bytes.size(); i += 2)
-            text += char16_t(byteAt(bytes, i) | (byteAt(bytes, i + 1) << 8));
+        for (std::size_t i = 2; i < bytes.size(); i += 2) {
+            char16_t unit = char16_t(byteAt(bytes, i) | (byteAt(bytes, i + 1) << 8));
+            if (unit == 0) return refuseNul(text, i, error);
+            text += unit;
+        }
         return true;
     }
     if (startsWith(bytes, "\xFE\xFF", 2)) {
@@ -90,6 +106,8 @@ bool decodeSettingsFile(const std::string& bytes, std::u16string& text, std::str
         return false;
     }
     std::size_t skip = startsWith(bytes, "\xEF\xBB\xBF", 3) ? 3 : 0;
+    std::size_t nul = bytes.find('\0', skip);
+    if (nul != std::string::npos) return refuseNul(text, nul, error);
     std::size_t offset = 0;
     if (!utf8ToUtf16(bytes.substr(skip), text, offset)) {
         text.clear();

@@ -13,3 +13,4 @@ struct RenderedImage {
 
 // A missing or unreadable file, or no GDI+, gives no bitmap and 0 x 0.
 RenderedImage renderSplashImage(const wchar_t* path);
+

@@ -1,5 +1,7 @@
 #include "splash/splash_window.h"
 
+#include "platform/mapped_file.h"
+#include "splash/image_size.h"
 #include "splash/splash_image.h"
 #include "splash/splash_rules.h"
 
@@ -65,11 +67,15 @@ bool SplashScreen::create(const std::wstring& imagePath, bool shadow) {
         if (!registered(windowClass)) return false;
     }
 
-    RenderedImage image = renderSplashImage(imagePath.c_str());
+    int screen[] = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    // Larger than the screen counts as unreadable (a window of 0 x 0), and
+    // is never rendered: its bitmap alone could take gigabytes.
+    RenderedImage image;
+    if (!readMappedFile(imagePath.c_str(), &exceedsScreen, screen)) image = renderSplashImage(imagePath.c_str());
     bitmap.reset(image.bitmap);
     width = image.width;
     height = image.height;
-    SplashOrigin origin = splashOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), width, height);
+    SplashOrigin origin = splashOrigin(screen[0], screen[1], width, height);
     window = CreateWindowExW(WS_EX_TOOLWINDOW, kSplashWindowClass, nullptr, WS_POPUP, origin.x, origin.y, width,
                              height, nullptr, nullptr, instance, this);
     return window != nullptr;

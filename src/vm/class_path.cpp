@@ -20,7 +20,8 @@ std::wstring classPathSearchPattern(const std::wstring& entry, const std::wstrin
 
 std::wstring matchPrefixOf(const std::wstring& pattern) {
     if (!pattern.empty() && pattern.back() == L'\\') return pattern + L'\\';
-    size_t slash = pattern.rfind(L'\\');
+    // Entries may be written with "/" as well: either cuts off the file name.
+    size_t slash = pattern.find_last_of(L"\\/");
     if (slash != std::wstring::npos) return pattern.substr(0, slash + 1);
     if (pattern.size() >= 2 && pattern[1] == L':') return pattern.substr(0, 2);
     return std::wstring();

@@ -22,7 +22,7 @@ bool isAbsoluteClassPathEntry(const std::wstring& entry);
 std::wstring classPathSearchPattern(const std::wstring& entry, const std::wstring& launcherFolder);
 
 // The text that precedes each match's file name: the pattern up to its last
-// backslash, with that backslash (the whole pattern when it ends in one, with
+// backslash or "/", with that separator (the whole pattern when it ends in one, with
 // a backslash added); "X:" for a drive pattern without any backslash.
 std::wstring matchPrefixOf(const std::wstring& pattern);
 

@@ -4,18 +4,28 @@
 
 namespace {
 
-// A picture the locale functions cannot format stays as it was.
-std::wstring formatPicture(const std::wstring& picture, const void* moment) {
-    const SYSTEMTIME* time = static_cast<const SYSTEMTIME*>(moment);
-    wchar_t timeFormatted[260];
-    if (GetTimeFormatW(LOCALE_USER_DEFAULT, 0, time, picture.c_str(), timeFormatted, 260) == 0) return picture;
-    wchar_t dateFormatted[260];
-    if (GetDateFormatW(LOCALE_USER_DEFAULT, 0, time, timeFormatted, dateFormatted, 260) == 0) return timeFormatted;
-    return dateFormatted;
+using LocaleFormat = int(WINAPI*)(LCID, DWORD, const SYSTEMTIME*, const wchar_t*, wchar_t*, int);
+
+struct Moment {
+    const SYSTEMTIME* time;
+    LCID locale;
+};
+
+// One element at a time: its text (a number, a name, text shorter than the
+// picture) always fits.
+bool formatElement(const std::wstring& element, bool time, const void* moment, std::wstring& formatted) {
+    const Moment& at = *static_cast<const Moment*>(moment);
+    LocaleFormat format = time ? &GetTimeFormatW : &GetDateFormatW;
+    wchar_t buffer[kPictureBufferChars];
+    if (format(at.locale, 0, at.time, element.c_str(), buffer, kPictureBufferChars) == 0) return false;
+    formatted.clear();
+    formatted += buffer;
+    return true;
 }
 
 }  // namespace
 
-std::wstring expandDateTimeInPath(const std::wstring& path, const SYSTEMTIME& time) {
-    return expandDateTimeInPath(path, time.wMilliseconds, &formatPicture, &time);
+std::wstring expandDateTimeInPath(const std::wstring& path, const SYSTEMTIME& time, LCID locale) {
+    Moment moment{&time, locale};
+    return expandDateTimeInPath(path, time.wMilliseconds, &formatElement, &moment);
 }

@@ -4,5 +4,7 @@
 
 #include <string>
 
-// Time pictures first (GetTimeFormatW), then date pictures (GetDateFormatW).
-std::wstring expandDateTimeInPath(const std::wstring& path, const SYSTEMTIME& time);
+// Date runs through GetDateFormatW, time runs through GetTimeFormatW, each once.
+// The launcher writes in the user's locale; tests name others.
+std::wstring expandDateTimeInPath(const std::wstring& path, const SYSTEMTIME& time,
+                                  LCID locale = LOCALE_USER_DEFAULT);

@@ -11,7 +11,10 @@ namespace fs = std::filesystem;
 
 int expansions = 0;
 
-std::wstring fixedStamp(const std::wstring& picture, const void*) { return L"[" + picture + L"]"; }
+bool fixedStamp(const std::wstring& element, bool, const void*, std::wstring& formatted) {
+    formatted = L"[" + element + L"]";
+    return true;
+}
 
 void expandWithFixedStamp(StandardStreamFiles& files) {
     ++expansions;
@@ -88,7 +91,7 @@ TEST_F(StreamRedirectionTest, DateTimePictureIsExpandedOnceForBothPaths) {
     runPrinting(streams, services, &expandWithFixedStamp);
 
     EXPECT_EQ(expansions, 1);
-    EXPECT_EQ(readFile(folder.path() / "out_[HHmmss45].txt"), "to standard output\n");
+    EXPECT_EQ(readFile(folder.path() / "out_[HH][mm][ss][45].txt"), "to standard output\n");
     EXPECT_EQ(readFile(folder.path() / "err.txt"), "to error output\n");
 }
 

@@ -58,6 +58,11 @@ TEST(ClassPathMatchPrefix, IsTheFolderOfThePattern) {
     // A pattern that ends in a backslash is the folder as a whole.
     EXPECT_EQ(matchPrefixOf(L"C:\\App\\lib\\"), L"C:\\App\\lib\\\\");
     EXPECT_EQ(matchPrefixOf(L"C:*.jar"), L"C:");
+    // "/" separates as a backslash does, alone or mixed with them.
+    EXPECT_EQ(matchPrefixOf(L"C:/libs/*.jar"), L"C:/libs/");
+    EXPECT_EQ(matchPrefixOf(L"C:\\App\\lib/app.jar"), L"C:\\App\\lib/");
+    EXPECT_EQ(matchPrefixOf(L"C:\\App\\lib/x\\*.jar"), L"C:\\App\\lib/x\\");
+    EXPECT_EQ(matchPrefixOf(L"\\\\srv\\share/libs/*.jar"), L"\\\\srv\\share/libs/");
     EXPECT_EQ(matchPrefixOf(L"*.jar"), L"");
 }
 

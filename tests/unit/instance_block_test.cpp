@@ -1,6 +1,7 @@
 // The single-instance block: its layout, the instance name, and the
 // argument list as a second start writes it and the first instance reads it.
 #include "launcher/instance_block.h"
+#include "launcher/text_hash.h"
 
 #include <gtest/gtest.h>
 
@@ -175,4 +176,25 @@ TEST(InstanceBlock, ChannelObjectsAreNamedAfterTheInstance) {
     EXPECT_EQ(channelObjectName(name, kStartedEventSuffix), L"C:_Programme_App_app.exe_upr_evt");
     EXPECT_EQ(channelObjectName(name, kHandOverLockSuffix), L"C:_Programme_App_app.exe_upr_lock");
     EXPECT_EQ(channelObjectName(name, kArgumentsTakenSuffix), L"C:_Programme_App_app.exe_upr_taken");
+}
+
+// A registered message's name takes 255 characters at most: longer paths
+// get a shorter name, the same for every start of the same path.
+TEST(InstanceBlock, LongPathsGetAStableShortName) {
+    std::wstring folder = L"C:\\" + std::wstring(240, L'f') + L"\\";
+    std::wstring fits = folder + std::wstring(255 - folder.size() - 4, L'a') + L".exe";
+    ASSERT_EQ(fits.size(), 255u);
+    EXPECT_EQ(instanceName(fits), L"C:_" + std::wstring(240, L'f') + L"_" + std::wstring(7, L'a') + L".exe");
+
+    std::wstring longer = folder + std::wstring(20, L'a') + L".exe";
+    std::wstring other = folder + std::wstring(20, L'b') + L".exe";
+    std::wstring name = instanceName(longer);
+    EXPECT_EQ(name.size(), kReadableNameChars + 9);
+    EXPECT_EQ(name.substr(0, kReadableNameChars), instanceName(fits).substr(0, kReadableNameChars));
+    std::wstring hash(8, L'?');
+    putHexDigits(textHash(longer), &hash[0]);
+    EXPECT_EQ(name.substr(kReadableNameChars), L"_" + hash);
+    EXPECT_EQ(instanceName(longer), name);
+    EXPECT_NE(instanceName(other), name);  // the same start, but another file
+    EXPECT_LE(channelObjectName(name, kArgumentsTakenSuffix).size(), 255u);
 }

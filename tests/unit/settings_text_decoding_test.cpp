@@ -38,6 +38,11 @@ TEST(DecodeSettingsFile, RejectsWhatItCannotReadFaithfully) {
         {"k=\xF4\x90\x80\x80", "at byte 2"},                    // above U+10FFFF
         {"k=\xE2\x82z", "at byte 2"},                           // broken sequence
         {"k=\x80", "at byte 2"},                                // stray continuation byte
+        // NUL is valid UTF-8 but no settings text: UTF-16 without a byte
+        // order mark would otherwise pass as UTF-8 full of U+0000.
+        {std::string("[\0A\0]\0", 6), "NUL character (at byte 1)"},
+        {std::string("\xEF\xBB\xBFk=a\0b", 7), "NUL character (at byte 6)"},
+        {std::string("\xFF\xFEk\0\0\0=\0", 8), "NUL character (at byte 4)"},
     };
     for (const Case& c : cases) {
         std::u16string text = u"left over";

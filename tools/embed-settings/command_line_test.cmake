@@ -41,6 +41,17 @@ expect("bad UTF-8" 1 "not valid UTF-8 \\(at byte 8\\)" --settings ${WORK}/bad.in
 string(ASCII 254 255 be_bom)
 file(WRITE ${WORK}/be.ini "${be_bom}")
 expect("UTF-16BE" 1 "big-endian" --settings ${WORK}/be.ini ${keys} --out-dir ${WORK}/o)
+# UTF-16 without a byte order mark: valid UTF-8 bytes, but NULs between them.
+# CMake strings cannot hold NUL, so printf writes them.
+execute_process(COMMAND printf "[\\000A\\000]\\000\\n\\000" OUTPUT_FILE ${WORK}/utf16-no-bom.ini)
+file(SIZE ${WORK}/utf16-no-bom.ini nul_size)
+if(NOT nul_size EQUAL 8)
+  message(SEND_ERROR "could not write the UTF-16 test file (${nul_size} bytes)")
+endif()
+expect("UTF-16 without BOM" 1 "NUL character \\(at byte 1\\)" --settings ${WORK}/utf16-no-bom.ini ${keys} --out-dir ${WORK}/nul)
+if(EXISTS ${WORK}/nul/settings-8000.bin)
+  message(SEND_ERROR "refused settings still gave a resource")
+endif()
 file(WRITE ${WORK}/empty.ini "")
 expect("empty settings" 1 "settings text is empty" --settings ${WORK}/empty.ini ${keys} --out-dir ${WORK}/o)
 expect("out dir under a file" 1 "cannot create" --settings ${WORK}/lf.ini ${keys} --out-dir ${WORK}/lf.ini/sub)

@@ -1,0 +1,125 @@
+// Input far beyond what a user means, as a new user might write it: a date
+// picture of some 300 characters in "Output File", a splash image of
+// 20000 x 20000 pixels. The program still runs, ends with 0, and nothing
+// waits for work that can never be shown.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "splash_test_support.h"
+#include "standin_app.h"
+
+namespace e2e {
+namespace {
+
+std::string repeated(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+// The path the stand-in was asked to open for System.out, empty for none.
+std::string outputStreamPath(const StandinApp& app) {
+    std::vector<std::string> lines = app.lines();
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i].rfind("call ", 0) == 0 &&
+            lines[i].find("java/io/FileOutputStream.<init>(Ljava/lang/String;Z)V") != std::string::npos)
+            return lines[i + 1].substr(lines[i + 1].find('=') + 1);
+    return std::string();
+}
+
+struct PictureCase {
+    const char* name;
+    std::string picture;
+};
+
+class LongDateTimePicture : public testing::TestWithParam<std::tuple<Arch, PictureCase>> {};
+
+// Pictures of 260 characters or more keep their text, as when the system
+// cannot format them; main runs and the launch ends with 0.
+TEST_P(LongDateTimePicture, KeepsItsTextAndTheProgramRuns) {
+    const PictureCase& c = std::get<1>(GetParam());
+    StandinApp app(std::get<0>(GetParam()), "", "MainPrint=Hallo\\r\\n\r\n");
+    app.folder().writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\n\r\n[Application]\r\n"
+                               "Output File=out_%" + c.picture + "%.txt\r\n\r\n[Class Path]\r\nClass Path=C:\\app.jar\r\n");
+
+    LaunchResult result = app.run();
+
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result << app.record();
+    EXPECT_EQ(app.mainCalls().size(), 1u) << app.record();
+    std::string opened = outputStreamPath(app);
+    if (c.picture[0] == 'L') {
+        // Every "L" became the milliseconds; the text stays unformatted.
+        ASSERT_GT(opened.size(), 200u + 8u) << app.record();
+        EXPECT_EQ(opened.substr(0, 4), "out_");
+        EXPECT_EQ(opened.substr(opened.size() - 4), ".txt");
+        EXPECT_EQ(opened.find_first_not_of("0123456789", 4), opened.size() - 4) << opened;
+    } else {
+        EXPECT_EQ(opened, "out_" + c.picture + ".txt") << app.record();
+    }
+}
+
+const PictureCase kPictures[] = {
+    {"Letters300", std::string(300, 'x')},
+    {"Weekdays80", repeated("dddd", 80)},
+    {"Milliseconds200", std::string(200, 'L')},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, LongDateTimePicture,
+                         testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kPictures)),
+                         [](const testing::TestParamInfo<LongDateTimePicture::ParamType>& info) {
+                             return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
+
+std::string bigEndian32(uLong value) {
+    return {char(value >> 24), char(value >> 16 & 0xFF), char(value >> 8 & 0xFF), char(value & 0xFF)};
+}
+
+std::string pngChunk(const std::string& type, const std::string& data) {
+    std::string typed = type + data;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    return bigEndian32(data.size()) + typed + bigEndian32(crc);
+}
+
+// A valid, all-black, 1-bit grey PNG: a few dozen KB for any size.
+std::string blackPng(unsigned width, unsigned height) {
+    size_t rowBytes = 1 + (width + 7) / 8;  // the filter byte, then the pixels
+    std::string raw(rowBytes * height, '\0');
+    uLongf packedSize = compressBound(raw.size());
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+              raw.size(), 9);
+    packed.resize(packedSize);
+    std::string header = bigEndian32(width) + bigEndian32(height) + std::string("\x01\x00\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", packed) +
+           pngChunk("IEND", "");
+}
+
+class HugeSplashImage : public splash::Splash {};
+
+// Larger than any screen: treated as unreadable, a window of 0 x 0, and
+// never rendered (that alone took gigabytes and half a minute).
+TEST_P(HugeSplashImage, ShowsNothingAndLaunches) {
+    splash::SplashApp app(GetParam());
+    std::string png = blackPng(20000, 20000);
+    ASSERT_LT(png.size(), 200000u);
+    app.folder().writeFile("huge.png", png);
+    app.writeSettings("Splash Screen=" + app.windowsName("huge.png") + "\r\n");
+    app.writeStandin(kSlowMain);
+
+    LaunchResult result = app.run();
+
+    for (const Window& w : result.windows) {
+        EXPECT_EQ(w.className, splash::kSplashClass) << result;
+        EXPECT_EQ(w.width, 0u) << result;
+        EXPECT_EQ(w.height, 0u) << result;
+    }
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+    EXPECT_TRUE(app.mainCalled()) << app.recordText();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, HugeSplashImage, testing::Values(Arch::x86, Arch::x64), splash::archCaseName);
+
+}  // namespace
+}  // namespace e2e
