@@ -2,7 +2,7 @@
 # How quickly a second start reaches the running program, under Wine (x64):
 # the time from starting a second instance to its secondaryMain being called
 # and to the second process's end, against a plain launch of a minimal
-# Windows program. The program is the stand-in runtime's (int secondaryMain),
+# Windows program. The program is the realistic stand-in runtime's (int secondaryMain),
 # so the figures are the launcher's and Wine's own cost, not a JVM's.
 #
 #   scripts/bench-single-instance.sh [RUNS]      (default 20)
@@ -21,7 +21,7 @@ runs="${1:-20}"
   { echo "usage: $0 [RUNS] (1 to 250)" >&2; exit 2; }
 
 build="$root/build/x64"
-[ -f "$build/launcher.exe" ] && [ -d "$build/standin-runtime" ] ||
+[ -f "$build/launcher.exe" ] && [ -d "$build/standin-realistic-runtime" ] ||
   { echo "build the x64 preset first (cmake --preset x64 && cmake --build --preset x64)" >&2; exit 1; }
 first_pid=""
 release_first() { [ -n "$first_pid" ] && { touch "$work/app/release"; wait "$first_pid" 2>/dev/null || true; }; }
@@ -51,7 +51,7 @@ x86_64-w64-mingw32-gcc -Os -s -mwindows "$work/with_dlls.c" -o "$work/with_dlls.
 app="$work/app"
 mkdir -p "$app"
 cp "$build/launcher.exe" "$app/app.exe"
-cp -r "$build/standin-runtime" "$app/jre"
+cp -r "$build/standin-realistic-runtime" "$app/jre"
 printf '[Java Runtime Environment]\r\nMain Class=com.example.App\r\n[Application]\r\nSingle Instance=yes\r\n[Class Path]\r\nClass Path=%s\r\n' \
   "$(winpath "$app/app.jar")" >"$app/app.ini"
 printf '[Standin]\r\nSecondaryMain=int\r\nSecondaryMainAnswersArgument=yes\r\nMainWaitsForFile=%s\r\n' \

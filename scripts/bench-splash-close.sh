@@ -13,14 +13,8 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-runs="${1:-20}" arch="${2:-x64}"
-[[ "$runs" =~ ^[0-9]+$ ]] && [ "$runs" -ge 1 ] && [ "$runs" -le 500 ] && [[ "$arch" =~ ^x(64|86)$ ]] ||
-  { echo "usage: $0 [RUNS] [x64|x86] (1 to 500 runs)" >&2; exit 2; }
-build="$root/build/$arch"
-[ -f "$build/launcher.exe" ] && [ -d "$build/standin-runtime" ] ||
-  { echo "build the $arch preset first (cmake --preset $arch && cmake --build --preset $arch)" >&2; exit 1; }
-
-bench_arch=$arch
+source "$root/scripts/lib/bench-arguments.sh"
+bench_arguments 20 "$@"
 source "$root/scripts/lib/wine-bench.sh"
 
 for app in splash plain; do
