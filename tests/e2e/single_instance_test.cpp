@@ -24,7 +24,11 @@ std::string archCaseName(const testing::TestParamInfo<Arch>& info) { return arch
 // signal 11"). Many hand-overs at once are such a case in the first
 // instance, so they are shown with the 64-bit build, whose channel code is
 // the same.
-bool threadsRaceUnderQemu(Arch arch) { return arch == Arch::x86; }
+// Several 32-bit processes and threads waking at once crash qemu-user's
+// 32-bit Wine ("uncaught target signal"), the more often the more there
+// are: under qemu the x86 build takes as many starts at once as it
+// survives reliably here.
+int startsAtOnce(Arch arch, int wanted, int underQemu) { return arch == Arch::x86 ? underQemu : wanted; }
 
 class SingleInstance : public testing::TestWithParam<Arch> {};
 
@@ -152,16 +156,15 @@ TEST_P(SingleInstance, StartBeforeMainIsAnsweredAfterMainHasStarted) {
     EXPECT_EQ(secondaries[0].arguments, std::vector<std::string>{"early"});
 }
 
-// Twenty later starts at once while the program runs: each delivers
+// Later starts at once (twenty, two under qemu) while the program runs: each delivers
 // exactly its own arguments and ends with its own answer (the int form
 // returns the number in its first argument).
-TEST_P(SingleInstance, TwentyLaterStartsAtOnceEachDeliverTheirOwnArgumentsAndGetTheirOwnAnswer) {
-    if (threadsRaceUnderQemu(GetParam())) GTEST_SKIP() << "many threads at once crash qemu-user's 32-bit Wine";
+TEST_P(SingleInstance, LaterStartsAtOnceEachDeliverTheirOwnArgumentsAndGetTheirOwnAnswer) {
     SingleInstanceApp app(GetParam(), "yes", "SecondaryMain=int\r\nSecondaryMainAnswersArgument=yes\r\n");
     std::future<LaunchResult> first = app.start({"first"});
     ASSERT_TRUE(app.waitFor(kMainCall));
 
-    const int starts = 20;
+    const int starts = startsAtOnce(GetParam(), 20, 2);
     std::vector<std::future<LaunchResult>> launches;
     for (int i = 1; i <= starts; ++i) launches.push_back(app.start({std::to_string(i), "tag-" + std::to_string(i)}));
     for (int i = 1; i <= starts; ++i) {
@@ -188,12 +191,11 @@ TEST_P(SingleInstance, TwentyLaterStartsAtOnceEachDeliverTheirOwnArgumentsAndGet
     EXPECT_EQ(delivered, expected) << "every later start delivered once, none lost\n" << app.record();
 }
 
-// Several starts at once with none running yet: while one founds the
+// Several starts at once (six, two under qemu) with none running yet: while one founds the
 // channel, the others wait for it instead of failing, then hand over.
 TEST_P(SingleInstance, StartsAtOnceWithNoneRunningFindTheChannelOnceItIsFounded) {
-    if (threadsRaceUnderQemu(GetParam())) GTEST_SKIP() << "many threads at once crash qemu-user's 32-bit Wine";
     SingleInstanceApp app(GetParam(), "yes", "SecondaryMain=int\r\nSecondaryMainAnswersArgument=yes\r\n");
-    const int starts = 6;
+    const int starts = startsAtOnce(GetParam(), 6, 2);
     std::vector<std::future<LaunchResult>> launches;
     for (int i = 1; i <= starts; ++i) launches.push_back(app.start({std::to_string(i)}));
 
