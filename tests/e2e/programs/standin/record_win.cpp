@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "launcher/text_hash.h"
 #include "platform/owned_handle.h"
 #include "text_utf.h"
 
@@ -54,16 +55,24 @@ const std::wstring& recordHome() { return homeFolder; }
 void recordEvent(const std::string& lines) {
     std::string text = lines;
     if (text.empty() || text.back() != '\n') text += '\n';
+    const std::wstring path = homeFolder + L"standin-record.txt";
     AcquireSRWLockExclusive(&recordLock);
-    // FILE_APPEND_DATA makes every write land at the end of the file, also
-    // when another module of the process appends at the same time.
-    KernelHandle file(CreateFileW((homeFolder + L"standin-record.txt").c_str(), FILE_APPEND_DATA,
+    // Two launchers of one application append to the same record. Wine
+    // appends by writing at the size it last saw, so without a lock across
+    // processes one line can overwrite another.
+    wchar_t name[] = L"standin-record-00000000";
+    putHexDigits(textHash(path), name + 15);
+    KernelHandle acrossProcesses(CreateMutexW(nullptr, FALSE, name));
+    bool locked = acrossProcesses &&
+                  WaitForSingleObject(acrossProcesses.get(), 10000) != WAIT_TIMEOUT;
+    KernelHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) {
         DWORD written = 0;
         WriteFile(file.get(), text.data(), DWORD(text.size()), &written, nullptr);
     }
+    if (locked) ReleaseMutex(acrossProcesses.get());
     ReleaseSRWLockExclusive(&recordLock);
 }
 
