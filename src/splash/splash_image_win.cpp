@@ -21,7 +21,6 @@ struct StartupInput {
 };
 
 using Startup = int(WINAPI*)(ULONG_PTR*, const StartupInput*, void*);
-using Shutdown = void(WINAPI*)(ULONG_PTR);
 using CreateBitmapFromFile = int(WINAPI*)(const wchar_t*, GpImage**);
 using GetImageSize = int(WINAPI*)(GpImage*, UINT*);
 using CreateFromHdc = int(WINAPI*)(HDC, GpGraphics**);
@@ -35,11 +34,11 @@ using Dispose = int(WINAPI*)(void*);
 // Looked up in this order, each name after "Gdip" (which all of them start
 // with); the indices below name them.
 const char kEntryNames[] =
-    "lusStartup\0lusShutdown\0CreateBitmapFromFile\0GetImageWidth\0GetImageHeight\0CreateFromHDC\0"
+    "lusStartup\0CreateBitmapFromFile\0GetImageWidth\0GetImageHeight\0CreateFromHDC\0"
     "SetInterpolationMode\0CreateImageAttributes\0SetImageAttributesWrapMode\0DrawImageRectRectI\0"
     "DisposeImageAttributes\0DeleteGraphics\0DisposeImage";
 enum Entry {
-    kStartup, kShutdown, kCreateBitmapFromFile, kGetImageWidth, kGetImageHeight, kCreateFromHdc,
+    kStartup, kCreateBitmapFromFile, kGetImageWidth, kGetImageHeight, kCreateFromHdc,
     kSetInterpolationMode, kCreateImageAttributes, kSetImageAttributesWrapMode, kDrawImageRectRectI,
     kDisposeImageAttributes, kDeleteGraphics, kDisposeImage, kEntryCount
 };
@@ -50,7 +49,8 @@ const DWORD kOpaqueBlack = 0xFF000000;
 const int kUnitPixel = 2;           // UnitPixel
 
 // Process-wide: bound and started by the first splash window, for the
-// whole run (the library is never unloaded).
+// whole run. The library is never unloaded nor shut down: the process ends
+// with ExitProcess, which takes GDI+ and its thread with it.
 FARPROC entries[kEntryCount];
 ULONG_PTR startupToken = 0;
 bool bindingTried = false;
@@ -60,8 +60,6 @@ template <typename Function>
 Function entry(Entry which) {
     return reinterpret_cast<Function>(entries[which]);
 }
-
-void shutDownAtExit() { entry<Shutdown>(kShutdown)(startupToken); }
 
 bool bindAndStart() {
     if (bindingTried) return started;
@@ -84,7 +82,6 @@ bool bindAndStart() {
     StartupInput input = {1, nullptr, FALSE, FALSE};
     if (entry<Startup>(kStartup)(&startupToken, &input, nullptr) != 0) return false;
     started = true;
-    std::atexit(shutDownAtExit);
     return true;
 }
 
