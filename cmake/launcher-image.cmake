@@ -7,7 +7,8 @@ function(launcher_image_options target rc_file arch)
   # The launcher starts at its own entry point (launcher/main_win.cpp), not
   # in the C runtime's start-up code; x86 symbols carry a leading underscore.
   # Without that code nobody would apply pseudo relocations, so none may be
-  # needed.
+  # needed: when one is (ld then aborts), look for an object at namespace
+  # scope with a destructor, whose registration with atexit needs one.
   target_link_options(${target} PRIVATE -nostartfiles -Wl,--disable-runtime-pseudo-reloc
                       -Wl,-e,$<$<STREQUAL:${arch},x86>:_>launcherEntry)
   # Keep the resource compiler on UTF-8: the German texts are stored that way.

@@ -1,5 +1,7 @@
 #include "launcher/launcher.h"
 #include "messages/messages.h"
+#include "platform/trace.h"
+#include "runtime/candidate_trace.h"
 #include "runtime/runtime_folder.h"
 #include "runtime/runtime_locator.h"
 #include "runtime/runtime_not_found_dialog.h"
@@ -7,6 +9,8 @@
 #include "settings/text_split.h"
 
 namespace {
+const wchar_t kNoVmLibrary[] = L"no VM library of the JVM Type";
+
 std::wstring withTrailingBackslash(std::wstring folder) {
     if (folder.empty() || folder.back() != L'\\') folder += L'\\';
     return folder;
@@ -14,6 +18,16 @@ std::wstring withTrailingBackslash(std::wstring folder) {
 }  // namespace
 
 bool Launcher::initialize() {
+    startTrace();
+    if (isTracing()) {
+        std::wstring self;
+        modulePath(self);
+#if defined(_WIN64)
+        trace({L"launcher ", self.c_str(), L" build x64 " __DATE__});
+#else
+        trace({L"launcher ", self.c_str(), L" build x86 " __DATE__});
+#endif
+    }
     std::wstring commandLine = GetCommandLineW();
     trimWhitespace(commandLine);
     splitCommandLine(commandLine, arguments);
@@ -38,6 +52,8 @@ bool Launcher::settleRuntime() {
     if (!jrePath.empty()) {
         runtimeHome = withTrailingBackslash(jrePath);
         vmLibraryPath = selectVmLibrary(runtimeHome, jvmType);
+        traceCandidate(L"JRE Path", std::wstring(), traced(runtimeHome), nullptr,
+                       vmLibraryPath.empty() ? kNoVmLibrary : nullptr);
         if (!vmLibraryPath.empty()) {
             checkVmLibraryMachine();
             return true;
@@ -50,16 +66,21 @@ bool Launcher::settleRuntime() {
         } else if (!runtimeHome.empty() && hasJavaDll(runtimeHome + L"jre\\")) {
             runtimeHome += L"jre\\";
         } else {
+            traceCandidate(L"own folder", std::wstring(), runtimeHome, nullptr, L"no bin\\java.dll, nor in jre\\");
             runtimeHome.clear();
         }
         // No machine check: a runtime shipped beside the launcher is its own.
         vmLibraryPath = selectVmLibrary(runtimeHome, jvmType);
+        if (!runtimeHome.empty())
+            traceCandidate(L"own folder", std::wstring(), runtimeHome, nullptr,
+                           vmLibraryPath.empty() ? kNoVmLibrary : nullptr);
         if (!vmLibraryPath.empty()) return true;
     }
 
     RuntimeLocator locator(*this);
-    if (locator.search(RegistryView::Own, runtimeHome, runtimeVersion) ||
-        locator.search(RegistryView::Other, runtimeHome, runtimeVersion)) {
+    bool registered = locator.search(RegistryView::Own, runtimeHome, runtimeVersion) ||
+                      locator.search(RegistryView::Other, runtimeHome, runtimeVersion);
+    if (registered || locator.searchJavaHome(runtimeHome, runtimeVersion)) {
         vmLibraryPath = selectVmLibrary(runtimeHome, jvmType);
         if (!vmLibraryPath.empty()) return true;
     }
@@ -68,7 +89,9 @@ bool Launcher::settleRuntime() {
                                          {versionRequirementPhrase(minimumVersion, maximumVersion)});
 
     RuntimeNotFoundDialog dialog(message, jvmType);
+    trace({L"dialog 201 shown"});
     if (dialog.show(GetActiveWindow()) != IDOK) return false;
+    trace({L"dialog 201 folder ", dialog.chosenFolder.c_str()});
     vmLibraryPath = dialog.chosenVmLibrary;
     checkVmLibraryMachine();
     writeBackJrePath(dialog.chosenFolder);

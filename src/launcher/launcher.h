@@ -113,6 +113,11 @@ public:
     OneShotCall nativeSplashClose;
     KernelHandle startedEvent;
     bool pairProductNeeded = false;
+    bool vendorRegistry = false;
+    bool useJavaHome = false;
+    // The executable carries enciphered settings: the trace shows no value read from the settings.
+    bool settingsEmbedded = false;
+    const wchar_t* traced(const std::wstring& setting) const { return settingsEmbedded ? L"(embedded)" : setting.c_str(); }
     CreateJavaVmFunction createJavaVm = nullptr;
     GetDefaultJavaVmInitArgsFunction getDefaultJavaVmInitArgs = nullptr;
     FindClassFromBootLoaderFunction findClassFromBootLoader = nullptr;

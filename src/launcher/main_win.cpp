@@ -1,4 +1,6 @@
 #include "launcher/launcher.h"
+#include "messages/message_format.h"
+#include "platform/trace.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     int result;
@@ -8,13 +10,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         DefWindowProcW(nullptr, 0, 0, 0);
         result = launcher.initialize() ? launcher.run() : -1;
     }
+    if (isTracing()) trace({L"exit code ", decimalText(result).c_str()});
     return result;
 }
 
 // The image's entry point, in place of the C runtime's start-up code: the
 // launcher reads its command line itself, uses no thread-local variables
 // and needs none of what that code prepares (argument arrays, an exit
-// table, floating-point and signal set-up), which costs about 7 KB. The C
+// table, floating-point and signal set-up), which costs about 11 KB. The C
 // library DLL sets itself up when it is loaded. Constructors of objects at
 // namespace scope still run, in the order the linker lists them.
 extern "C" {

@@ -1,5 +1,8 @@
 #include "launcher/launcher.h"
 #include "messages/messages.h"
+#include "platform/trace.h"
+#include "runtime/pe_machine.h"
+#include "runtime/runtime_folder.h"
 #include "splash/splash_rules.h"
 
 namespace {
@@ -33,16 +36,24 @@ int runCompanion(Launcher& launcher) {
     }
     KernelHandle process(started.hProcess);
     KernelHandle thread(started.hThread);
+    trace({L"companion ", launcher.traced(launcher.pairProduct), L" started"});
     if (!launcher.pairReturnCode) return 0;
     WaitForSingleObject(process.get(), INFINITE);
     DWORD exitCode = 0;
     if (!GetExitCodeProcess(process.get(), &exitCode)) return -1;
+    if (isTracing()) trace({L"companion exit code ", decimalText(static_cast<int32_t>(exitCode)).c_str()});
     return static_cast<int>(exitCode);
 }
 
 }  // namespace
 
 int Launcher::run() {
+    if (isTracing() && !vmLibraryPath.empty()) {
+        unsigned short machine = 0;
+        imageMachineOf(vmLibraryPath, machine);
+        trace({L"VM library ", vmLibraryPath.c_str(),
+               machine == kMachineI386 ? L" machine x86" : machine == kMachineAmd64 ? L" machine x64" : L" machine other"});
+    }
     if (pairProductNeeded) return runCompanion(*this);
 
     if (singleInstance && !isPrimaryInstance) return awaitFirstInstanceAnswer();

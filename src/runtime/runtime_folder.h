@@ -2,11 +2,16 @@
 // Questions about a runtime folder (a path ending in a backslash).
 #include <string>
 
+#include "runtime/java_version.h"
+
 // The folder holds "bin\java.dll".
 bool hasJavaDll(const std::wstring& home);
 // Full path of the VM library for the "JVM Type", or empty. serverVm is
 // written only when a library is found.
 std::wstring selectVmLibrary(const std::wstring& home, int jvmType, bool* serverVm = nullptr);
+// The version in the folder's "release" file; false without the file or its
+// JAVA_VERSION line.
+bool readReleaseVersion(const std::wstring& home, JavaVersion& version);
 // The machine type of an image file; false when the file cannot be read or
 // is no Windows image.
 bool imageMachineOf(const std::wstring& path, unsigned short& machine);

@@ -3,7 +3,10 @@
 #include <windows.h>
 
 #include "launcher/launcher.h"
+#include "platform/environment_variable.h"
 #include "platform/owned_handle.h"
+#include "platform/trace.h"
+#include "runtime/candidate_trace.h"
 #include "runtime/registry_text.h"
 #include "runtime/runtime_folder.h"
 
@@ -25,6 +28,25 @@ std::vector<std::wstring> subkeyNames(HKEY key) {
     }
     return names;
 }
+
+// MajorVersion, MinorVersion and PatchVersion as numbers; false without the first.
+bool readVersionValues(HKEY key, JavaVersion& version) {
+    static const wchar_t* const kNames[] = {L"MajorVersion", L"MinorVersion", L"PatchVersion"};
+    for (int i = 0; i < 3; ++i) {
+        DWORD type = 0, value = 0, size = sizeof value;
+        if (RegQueryValueExW(key, kNames[i], nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+            type != REG_DWORD || value > 0x7FFFFFFF) {
+            if (i == 0) return false;
+            value = 0;
+        }
+        version.parts[i] = static_cast<int32_t>(value);
+    }
+    version.parts[3] = 0;
+    return true;
+}
+
+const wchar_t kOtherMachine[] = L"other machine type";
+const wchar_t kOutsideLimits[] = L"version outside the limits";
 
 }  // namespace
 
@@ -50,10 +72,12 @@ bool RuntimeLocator::search(RegistryView view, std::wstring& home, JavaVersion& 
     std::vector<RuntimeCandidate> candidates;
     for (const RegistryRoot& root : registryRoots())
         if (isRootSearched(root, p)) scanRoot(root, view, candidates);
+    if (launcher_.vendorRegistry) scanVendorRoots(view, candidates);
     if (candidates.empty()) return false;
 
     rank(candidates, p);
     const RuntimeCandidate& chosen = candidates[choose(candidates, launcher_.preferredVersions)];
+    if (isTracing()) trace({L"chosen by rank: ", chosen.home.c_str()});
     home = chosen.home;
     version = chosen.version;
     if (view == RegistryView::Other) launcher_.pairProductNeeded = true;
@@ -68,11 +92,92 @@ void RuntimeLocator::scanRoot(const RegistryRoot& root, RegistryView view,
     for (const std::wstring& name : subkeyNames(key.get())) {
         RuntimeCandidate candidate;
         candidate.version.parse(name, 0);
-        if (!isWithin(candidate.version, launcher_.minimumVersion, launcher_.maximumVersion)) continue;
-        if (!readCandidate(root, name, view, candidate.home, candidate.hasServerVm)) continue;
-        candidate.preferred = isPreferredCandidate(root, p);
-        candidates.push_back(candidate);
+        const wchar_t* verdict = kOutsideLimits;
+        if (isWithin(candidate.version, launcher_.minimumVersion, launcher_.maximumVersion)) {
+            verdict = L"no JavaHome or VM library";
+            if (readCandidate(root, name, view, candidate.home, candidate.hasServerVm)) {
+                verdict = nullptr;
+                candidate.preferred = isPreferredCandidate(root, p);
+                candidates.push_back(candidate);
+            }
+        }
+        if (isTracing()) traceCandidate(L"HKLM\\", root.key + name, candidate.home, &candidate.version, verdict);
     }
+}
+
+void RuntimeLocator::scanVendorRoots(RegistryView view, std::vector<RuntimeCandidate>& candidates) {
+    SearchPreferences p = preferences();
+    for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        for (const VendorRoot& root : vendorRoots()) {
+            RegistryKey key;
+            if (RegOpenKeyExW(hive, root.key, 0, accessFor(view), key.receive()) != ERROR_SUCCESS) continue;
+            for (const std::wstring& name : subkeyNames(key.get())) {
+                RegistryRoot asRoot = asRegistryRoot(root, name);
+                if (!isRootSearched(asRoot, p)) continue;
+                RuntimeCandidate candidate;
+                if (!readVendorCandidate(hive, root, name, view, candidate)) continue;
+                candidate.preferred = isPreferredCandidate(asRoot, p);
+                candidates.push_back(candidate);
+            }
+        }
+    }
+}
+
+bool RuntimeLocator::readVendorCandidate(HKEY hive, const VendorRoot& root, const std::wstring& name,
+                                         RegistryView view, RuntimeCandidate& candidate) {
+    std::wstring path = root.key + name + root.below;
+    RegistryKey key;
+    std::wstring home;
+    const wchar_t* verdict = L"no home value";
+    bool known = false;
+    if (RegOpenKeyExW(hive, path.c_str(), 0, accessFor(view), key.receive()) == ERROR_SUCCESS &&
+        readRegistryText(key.get(), root.homeValue, home) && !home.empty()) {
+        if (home.back() != L'\\') home += L'\\';
+        known = candidate.version.parse(name, 0) || readVersionValues(key.get(), candidate.version) ||
+                readReleaseVersion(home, candidate.version);
+        verdict = refusal(home, known, candidate.version, view, candidate.hasServerVm);
+    }
+    if (isTracing())
+        traceCandidate(hive == HKEY_CURRENT_USER ? L"HKCU\\" : L"HKLM\\", path, home, known ? &candidate.version : nullptr,
+                       verdict);
+    candidate.home = home;
+    return verdict == nullptr;
+}
+
+const wchar_t* RuntimeLocator::refusal(const std::wstring& home, bool versionKnown, const JavaVersion& version,
+                                       RegistryView view, bool& hasServerVm) {
+    const JavaVersion& minimum = launcher_.minimumVersion;
+    const JavaVersion& maximum = launcher_.maximumVersion;
+    if (versionKnown ? !isWithin(version, minimum, maximum) : !admitsUnknownVersion(minimum, maximum))
+        return versionKnown ? kOutsideLimits : L"version unknown, limits set";
+    // Keys stay behind when a runtime is uninstalled.
+    if (!hasJavaDll(home)) return L"no bin\\java.dll";
+    std::wstring library = selectVmLibrary(home, launcher_.jvmType, &hasServerVm);
+    if (library.empty()) return L"no VM library of the JVM Type";
+    // HKEY_CURRENT_USER\Software is one key for both views: the view alone
+    // does not tell a runtime's machine type.
+    unsigned short machine;
+    if (imageMachineOf(library, machine) && (machine == kOwnMachine) != (view == RegistryView::Own))
+        return kOtherMachine;
+    return nullptr;
+}
+
+bool RuntimeLocator::searchJavaHome(std::wstring& home, JavaVersion& version) {
+    std::wstring folder;
+    if (!launcher_.useJavaHome || !variableValue(L"JAVA_HOME", folder) || folder.empty()) return false;
+    if (folder.back() != L'\\') folder += L'\\';
+    JavaVersion found;
+    bool known = readReleaseVersion(folder, found);
+    bool server = false;
+    const wchar_t* verdict = refusal(folder, known, found, RegistryView::Own, server);
+    bool other = verdict == kOtherMachine && !launcher_.pairProduct.empty();
+    if (other) verdict = nullptr;
+    if (isTracing()) traceCandidate(L"JAVA_HOME", std::wstring(), folder, known ? &found : nullptr, verdict);
+    if (verdict != nullptr) return false;
+    launcher_.pairProductNeeded = other;
+    home = folder;
+    version = found;
+    return true;
 }
 
 bool RuntimeLocator::readCandidate(const RegistryRoot& root, const std::wstring& name, RegistryView view,

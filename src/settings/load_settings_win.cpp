@@ -1,5 +1,6 @@
 #include "launcher/launcher.h"
 #include "messages/messages.h"
+#include "platform/trace.h"
 #include "settings/file_settings_source.h"
 #include "settings/file_system.h"
 #include "settings/setting_values.h"
@@ -29,7 +30,11 @@ bool Launcher::loadSettings() {
         readSetting(file, kProductInformation, L"Product Name", productName);
     }
 
-    LayeredSettingsSource settings(settingsPath, embeddedSettingsText());
+    if (isTracing()) trace({L"settings file ", settingsPath.c_str(), fileExists(settingsPath) ? L": found" : L": not found"});
+    std::wstring embedded = embeddedSettingsText();
+    settingsEmbedded = !embedded.empty();
+    trace({L"embedded settings: ", settingsEmbedded ? L"found" : L"none"});
+    LayeredSettingsSource settings(settingsPath, embedded);
     // The layered source is both a file and a document; reads go through the
     // file side, whose getValue is the layered one.
     FileSettingsSource& layered = settings;
@@ -48,7 +53,9 @@ bool Launcher::loadSettings() {
         std::wstring userFile;
         if (modulePath(module)) userFile = userSettingsFilePath(module, false);
         FileFinder finder;
-        if (!userFile.empty() && finder.findFile(userFile)) {
+        bool found = !userFile.empty() && finder.findFile(userFile);
+        trace({L"per-user settings file ", userFile.c_str(), found ? L": found" : L": not found"});
+        if (found) {
             // Once the per-user file exists it alone decides, even when empty.
             FileSettingsSource user(userFile);
             readSetting(user, kRuntimeSection, L"JRE Path", jrePath);
@@ -85,5 +92,7 @@ bool Launcher::loadSettings() {
     readSetting(layered, kRuntimeSection, L"Library Path", libraryPath);
     readSetting(layered, kApplication, L"Pair Product", pairProduct);
     pairReturnCode = isYesSetting(layered, kApplication, L"Pair Return Code");
+    vendorRegistry = isYesSetting(layered, kRuntimeSection, L"Vendor Registry");
+    useJavaHome = isYesSetting(layered, kRuntimeSection, L"Use JAVA_HOME");
     return true;
 }

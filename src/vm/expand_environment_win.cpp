@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "platform/environment_variable.h"
 #include "vm/vm_option_text.h"
 
 namespace {
@@ -18,17 +19,6 @@ bool expandBySystem(const std::wstring& text, std::wstring& result) {
     if (written == 0 || written > needed) return false;
     buffer.resize(std::wcslen(buffer.c_str()));
     result = std::move(buffer);
-    return true;
-}
-
-bool variableValue(const std::wstring& name, std::wstring& value) {
-    if (name.empty()) return false;
-    DWORD needed = GetEnvironmentVariableW(name.c_str(), nullptr, 0);  // counts the terminating zero
-    if (needed == 0) return false;
-    value.assign(needed, L'\0');
-    DWORD length = GetEnvironmentVariableW(name.c_str(), &value[0], needed);
-    if (length >= needed) return false;
-    value.resize(length);
     return true;
 }
 

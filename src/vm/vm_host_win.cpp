@@ -2,6 +2,7 @@
 // and the clock of this machine.
 #include "launcher/launcher.h"
 #include "messages/messages.h"
+#include "platform/trace.h"
 #include "settings/file_system.h"
 #include "vm/date_time_path_win.h"
 #include "vm/exception_report.h"
@@ -59,5 +60,7 @@ bool Launcher::createVm() {
 bool Launcher::invokeMainClass() {
     LauncherVmServices services(*this);
     MainClassCall call{mainClass, arguments, findClassFromBootLoader, failureCheck, ibmAllowed || ibmPreferred};
+    trace({L"main class ", traced(mainClass),
+           findClassFromBootLoader != nullptr ? L" via LauncherHelper, else FindClass" : L" via FindClass"});
     return ::invokeMainClass(javaVm, jniEnv, call, services);
 }

@@ -3,6 +3,7 @@
 #include "launcher/launcher.h"
 #include "messages/messages.h"
 #include "platform/text_conversion.h"
+#include "platform/trace.h"
 #include "settings/file_settings_source.h"
 #include "settings/setting_values.h"
 #include "settings/text_split.h"
@@ -57,6 +58,7 @@ bool Launcher::assembleVmOptions() {
     const size_t prefixLength = sizeof kClassPathOption / sizeof kClassPathOption[0] - 1;
     for (size_t i = 0; i < working.size(); ++i) {
         expandEnvironment(working[i]);
+        trace({L"VM option ", traced(working[i])});
         if (i == 0) vmOptions.add(pathListOption(kClassPathOption, working[0].substr(prefixLength)));
         else vmOptions.add(toThreadCodePage(working[i]));
     }

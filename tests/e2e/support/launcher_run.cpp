@@ -141,6 +141,10 @@ LaunchResult runLauncher(const AppFolder& app, const std::vector<std::string>& a
                                                                               : options.workingDirectory,
                                      "--timeout", std::to_string(options.timeout.count()),
                                      "--env", "APPDATA=" + windowsPath(app.appData())};
+    for (const std::string& assignment : options.environment) {
+        argv.push_back("--env");
+        argv.push_back(assignment);
+    }
     for (const std::string& answer : answers) {
         argv.push_back("--answer");
         argv.push_back(answer);

@@ -77,6 +77,8 @@ struct LaunchOptions {
     // it. Only a hang reaches it; a run takes 2-4 s, but much longer on a busy
     // machine (32-bit programs run through qemu).
     std::chrono::milliseconds timeout{60000};
+    // Further environment variables for the launcher, "NAME=VALUE" each.
+    std::vector<std::string> environment;
     // Working directory; empty means the application's folder.
     std::string workingDirectory;
     // The command line as it stands, replacing the one built from the exe

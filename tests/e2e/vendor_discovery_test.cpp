@@ -1,0 +1,371 @@
+// Runtimes that today's installers register only under their own vendor
+// keys, found with "Vendor Registry=yes"; the JAVA_HOME variable with "Use
+// JAVA_HOME=yes"; and the trace that LX_TRACE asks for. Each scenario
+// registers versions that only its own settings accept (scenarios run at
+// the same time in one prefix) and removes its keys afterwards.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "launcher_run.h"
+#include "standin_runtime.h"
+
+namespace e2e {
+namespace {
+
+const char kDialogCaption[] = "JRE nicht gefunden";
+const std::uint32_t kFailureExitCode = 4294967295u;  // -1 as the parent process sees it
+const std::vector<std::string> kArguments = {"eins", "zwei Worte"};
+
+Arch otherArch(Arch arch) { return arch == Arch::x86 ? Arch::x64 : Arch::x86; }
+
+// A key tree written with Wine's reg.exe in one view, removed again when
+// the object goes (also when the test fails).
+class RegisteredKey {
+public:
+    struct Value {
+        std::string key;  // below the removed key, "" for itself
+        std::string name;
+        std::string type;
+        std::string data;
+    };
+    RegisteredKey(RegistryBits view, const std::string& key, const std::vector<Value>& values)
+        : view_(view), key_(key) {
+        reg({"delete", key_, "/f"});  // left over from a run that was killed
+        for (const Value& v : values) {
+            ProcessResult added =
+                reg({"add", v.key.empty() ? key_ : key_ + "\\" + v.key, "/v", v.name, "/t", v.type, "/d", v.data, "/f"});
+            if (added.exitStatus != 0) error_ += "reg add " + key_ + " " + v.name + " failed: " + added.output;
+        }
+    }
+    ~RegisteredKey() { reg({"delete", key_, "/f"}); }
+    RegisteredKey(const RegisteredKey&) = delete;
+    RegisteredKey& operator=(const RegisteredKey&) = delete;
+    const std::string& error() const { return error_; }
+
+private:
+    ProcessResult reg(const std::vector<std::string>& arguments) const {
+        std::vector<std::string> argv = {wine64().string(), "reg"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        argv.push_back(view_ == RegistryBits::b32 ? "/reg:32" : "/reg:64");
+        return runProcess(argv, std::chrono::seconds(60));
+    }
+    RegistryBits view_;
+    std::string key_;
+    std::string error_;
+};
+
+// Temurin's layout: <version>\hotspot\MSI with "Path", and a "JavaHome"
+// that is a number there, not a folder.
+RegisteredKey temurinKey(RegistryBits view, const std::string& hive, const std::string& version,
+                         const std::string& home) {
+    return RegisteredKey(view, hive + "\\SOFTWARE\\Eclipse Adoptium\\JDK\\" + version,
+                         {{"hotspot\\MSI", "Path", "REG_SZ", home}, {"hotspot\\MSI", "JavaHome", "REG_DWORD", "1"}});
+}
+
+RegisteredKey microsoftKey(RegistryBits view, const std::string& version, const std::string& home) {
+    return RegisteredKey(view, "HKLM\\SOFTWARE\\Microsoft\\JDK\\" + version,
+                         {{"hotspot\\MSI", "Path", "REG_SZ", home}});
+}
+
+// The settings with a version range of one version, plus more lines.
+void writeApplication(const AppFolder& app, const std::string& version, const std::string& lines) {
+    app.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\nMinimum Version=" + version +
+                      "\r\nMaximum Version=" + version + "\r\n" + lines + "\r\n[Class Path]\r\nClass Path=app.jar\r\n");
+    app.writeFile("app.jar", "");
+}
+
+void expectRanFrom(const LaunchResult& result, const fs::path& home) {
+    EXPECT_TRUE(result.windows.empty()) << result;
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+    StandinRecord record(home);
+    ASSERT_TRUE(record.exists()) << "the runtime at " << home << " was never loaded\n" << result;
+    EXPECT_EQ(record.mainCalls(), std::vector<std::vector<std::string>>{kArguments}) << record.text();
+}
+
+void expectDialogCancelled(const LaunchResult& result) {
+    ASSERT_EQ(result.windows.size(), 1u) << result;
+    EXPECT_EQ(result.windows[0].caption, kDialogCaption) << result;
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, kFailureExitCode) << result;
+}
+
+std::string fileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A version only this scenario and arch accept.
+std::string versionFor(const char* base, Arch arch) { return std::string(base) + (arch == Arch::x86 ? "1" : "2"); }
+
+class VendorDiscovery : public testing::TestWithParam<Arch> {
+protected:
+    Arch arch() const { return GetParam(); }
+    fs::path outside(const AppFolder& app, const std::string& name) const { return app.path().parent_path() / name; }
+};
+
+// Temurin's and Microsoft's keys (home with and without a final backslash)
+// are read only when the settings ask for it.
+TEST_P(VendorDiscovery, TemurinAndMicrosoftKeysOnlyWithVendorRegistry) {
+    struct Case {
+        const char* version;
+        bool temurin;
+        const char* homeEnding;
+        const char* setting;
+        bool found;
+    } cases[] = {
+        {"71101.1.", true, "", "Vendor Registry=yes", true},
+        {"71101.2.", false, "\\", "Vendor Registry=YES", true},
+        {"71101.3.", true, "", "", false},
+        {"71101.4.", false, "", "Vendor Registry=no", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " " + c.setting);
+        AppFolder app(arch());
+        fs::path home = outside(app, "vendor-runtime");
+        copyStandinRuntime(arch(), home);
+        std::string version = versionFor(c.version, arch());
+        std::string path = windowsPath(home) + c.homeEnding;
+        RegisteredKey key = c.temurin ? temurinKey(ownRegistryView(arch()), "HKLM", version, path)
+                                      : microsoftKey(ownRegistryView(arch()), version, path);
+        ASSERT_EQ(key.error(), "");
+        writeApplication(app, version, c.setting);
+
+        LaunchResult result = runLauncher(app, kArguments, {"click:2"});
+
+        if (c.found) {
+            expectRanFrom(result, home);
+        } else {
+            expectDialogCancelled(result);
+            EXPECT_FALSE(StandinRecord(home).exists());
+        }
+    }
+}
+
+// A per-user install writes under HKEY_CURRENT_USER.
+TEST_P(VendorDiscovery, PerUserTemurinInstall) {
+    AppFolder app(arch());
+    fs::path home = outside(app, "per-user");
+    copyStandinRuntime(arch(), home);
+    std::string version = versionFor("71102.1.", arch());
+    RegisteredKey key = temurinKey(ownRegistryView(arch()), "HKCU", version, windowsPath(home));
+    ASSERT_EQ(key.error(), "");
+    writeApplication(app, version, "Vendor Registry=yes");
+
+    expectRanFrom(runLauncher(app, kArguments), home);
+}
+
+// Keys stay behind after an uninstall: a higher version whose folder is gone
+// is passed over for the one that is there.
+TEST_P(VendorDiscovery, StaleKeyIsPassedOver) {
+    AppFolder app(arch());
+    fs::path home = outside(app, "installed");
+    copyStandinRuntime(arch(), home);
+    std::string low = versionFor("71103.1.", arch()), high = versionFor("71103.9.", arch());
+    RegisteredKey stale = microsoftKey(ownRegistryView(arch()), high, windowsPath(outside(app, "uninstalled")));
+    RegisteredKey installed = microsoftKey(ownRegistryView(arch()), low, windowsPath(home));
+    ASSERT_EQ(stale.error() + installed.error(), "");
+    app.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\nMinimum Version=71103\r\n"
+                      "Maximum Version=71103\r\nVendor Registry=yes\r\n\r\n[Class Path]\r\nClass Path=app.jar\r\n");
+    app.writeFile("app.jar", "");
+
+    expectRanFrom(runLauncher(app, kArguments), home);
+}
+
+// JavaSoft and vendor candidates are ranked together: the highest version
+// in range wins, and "Preferred versions" picks across both.
+TEST_P(VendorDiscovery, RangesAndPreferredVersionsSpanJavaSoftAndVendorKeys) {
+    std::string suffix = arch() == Arch::x86 ? "1" : "2";
+    struct Case {
+        const char* lines;
+        const char* chosen;
+    } cases[] = {
+        {"Maximum Version=71104.9", "temurin"},
+        {"Maximum Version=71104.2", "javasoft"},
+        {"Maximum Version=71104.9\r\nPreferred versions=71104.1", "microsoft"},
+        {"Maximum Version=71104.9\r\nPreferred versions=71105;71104.2", "javasoft"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        AppFolder app(arch());
+        std::map<std::string, fs::path> homes = {{"microsoft", outside(app, "microsoft")},
+                                                 {"javasoft", outside(app, "javasoft")},
+                                                 {"temurin", outside(app, "temurin")}};
+        for (const auto& entry : homes) copyStandinRuntime(arch(), entry.second);
+        RegisteredKey microsoft = microsoftKey(ownRegistryView(arch()), "71104.1." + suffix, windowsPath(homes["microsoft"]));
+        RegisteredRuntime javasoft(ownRegistryView(arch()), "SOFTWARE\\JavaSoft\\JDK\\", "71104.2." + suffix,
+                                   windowsPath(homes["javasoft"]));
+        RegisteredKey temurin = temurinKey(ownRegistryView(arch()), "HKLM", "71104.3." + suffix, windowsPath(homes["temurin"]));
+        ASSERT_EQ(microsoft.error() + javasoft.error() + temurin.error(), "");
+        app.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\nMinimum Version=71104\r\n" +
+                          std::string(c.lines) + "\r\nVendor Registry=yes\r\n\r\n[Class Path]\r\nClass Path=app.jar\r\n");
+        app.writeFile("app.jar", "");
+
+        LaunchResult result = runLauncher(app, kArguments, {"click:2"});
+
+        expectRanFrom(result, homes[c.chosen]);
+        for (const auto& entry : homes)
+            if (entry.first != c.chosen) {
+                EXPECT_FALSE(StandinRecord(entry.second).exists()) << entry.first;
+            }
+    }
+}
+
+// JAVA_HOME is tried after the registry, and only when the settings say so;
+// its version comes from the "release" file.
+TEST_P(VendorDiscovery, JavaHomeOnlyWithUseJavaHome) {
+    for (bool use : {true, false}) {
+        SCOPED_TRACE(use ? "Use JAVA_HOME=yes" : "absent");
+        AppFolder app(arch());
+        fs::path home = outside(app, "java-home");
+        copyStandinRuntime(arch(), home);
+        std::string version = versionFor("71106.0.", arch());
+        std::ofstream(home / "release", std::ios::binary)
+            << "IMPLEMENTOR=\"Stand-in\"\nJAVA_VERSION_DATE=\"2024-01-16\"\nJAVA_VERSION=\"" << version << "\"\n";
+        writeApplication(app, version, use ? "Use JAVA_HOME=yes" : "");
+        LaunchOptions options;
+        options.environment = {"JAVA_HOME=" + windowsPath(home)};
+
+        LaunchResult result = runLauncher(app, kArguments, {"click:2"}, options);
+
+        if (use) {
+            expectRanFrom(result, home);
+        } else {
+            expectDialogCancelled(result);
+            EXPECT_FALSE(StandinRecord(home).exists());
+        }
+    }
+}
+
+// A runtime of the other bitness is found only in the other registry view,
+// and only a companion launcher can run it.
+TEST_P(VendorDiscovery, OtherBitsRuntimeGoesToTheCompanion) {
+    AppFolder app(arch());
+    fs::path home = outside(app, "other-bits");
+    copyStandinRuntime(otherArch(arch()), home);
+    std::string version = versionFor("71107.0.", arch());
+    RegisteredKey key = temurinKey(otherRegistryView(arch()), "HKLM", version, windowsPath(home));
+    ASSERT_EQ(key.error(), "");
+    std::string companion = arch() == Arch::x86 ? "launcher64.exe" : "launcher32.exe";
+    fs::copy_file(launcherExe(otherArch(arch())), app.path() / companion);
+    std::string runtimeLines = "Minimum Version=" + version + "\r\nMaximum Version=" + version + "\r\nVendor Registry=yes\r\n";
+    std::ofstream(app.path() / fs::path(companion).replace_extension(".ini"), std::ios::binary)
+        << "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n" << runtimeLines
+        << "\r\n[Class Path]\r\nClass Path=app.jar\r\n";
+    app.writeFile("app.jar", "");
+
+    // Without a companion: not looked for in the other view.
+    app.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\n" + runtimeLines +
+                      "\r\n[Class Path]\r\nClass Path=app.jar\r\n");
+    expectDialogCancelled(runLauncher(app, kArguments, {"click:2"}));
+    EXPECT_FALSE(StandinRecord(home).exists());
+
+    app.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\n" + runtimeLines +
+                      "\r\n[Application]\r\nPair Product=" + windowsPath(app.path() / companion) +
+                      "\r\nPair Return Code=yes\r\n\r\n[Class Path]\r\nClass Path=app.jar\r\n");
+    LaunchResult result = runLauncher(app, kArguments);
+
+    EXPECT_TRUE(result.windows.empty()) << result;
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+    StandinRecord record(home);
+    ASSERT_TRUE(record.exists()) << result;
+    EXPECT_EQ(record.mainCalls(), std::vector<std::vector<std::string>>{kArguments}) << record.text();
+}
+
+// The trace of a start that found nothing names every candidate and why it
+// was passed over, then the dialog and the exit code.
+TEST_P(VendorDiscovery, TraceOfAFailedSearchNamesEveryCandidate) {
+    AppFolder app(arch());
+    std::string version = versionFor("71108.0.", arch());
+    fs::path clientOnly = outside(app, "client-only");
+    copyStandinRuntime(arch(), clientOnly);
+    fs::remove_all(clientOnly / "bin" / "client");
+    fs::remove_all(clientOnly / "bin" / "server");
+    RegisteredKey stale = microsoftKey(ownRegistryView(arch()), version, windowsPath(outside(app, "gone")));
+    RegisteredRuntime javasoft(ownRegistryView(arch()), "SOFTWARE\\JavaSoft\\JRE\\", version, windowsPath(clientOnly));
+    ASSERT_EQ(stale.error() + javasoft.error(), "");
+    writeApplication(app, version, "Vendor Registry=yes\r\nUse JAVA_HOME=yes\r\nJRE Path=" + windowsPath(clientOnly));
+    fs::path traceFile = outside(app, "trace.txt");
+    LaunchOptions options;
+    options.environment = {"LX_TRACE=" + windowsPath(traceFile), "JAVA_HOME=" + windowsPath(outside(app, "no-java"))};
+
+    expectDialogCancelled(runLauncher(app, kArguments, {"click:2"}, options));
+
+    std::string trace = fileText(traceFile);
+    const std::vector<std::string> expected = {
+        "launcher ",
+        " build ",
+        "settings file ",
+        "embedded settings: none",
+        "candidate JRE Path",
+        "candidate own folder",
+        "candidate HKLM\\Software\\JavaSoft\\JRE\\" + version,
+        "no JavaHome or VM library",
+        "candidate HKLM\\SOFTWARE\\Microsoft\\JDK\\" + version + "\\hotspot\\MSI",
+        "passed over, no bin\\java.dll",
+        "candidate JAVA_HOME",
+        "version unknown, limits set",
+        "dialog 201 shown",
+        "exit code -1",
+    };
+    for (const std::string& text : expected) EXPECT_NE(trace.find(text), std::string::npos) << text << "\n" << trace;
+    EXPECT_EQ(trace.find(": usable"), std::string::npos) << trace;
+    // One event a line, each with its timestamp.
+    size_t lines = 0;
+    for (size_t at = 0; at < trace.size(); at = trace.find('\n', at) + 1) {
+        ++lines;
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(trace[at])) && trace.compare(at + 4, 1, "-") == 0)
+            << trace.substr(at, 40);
+        if (trace.find('\n', at) == std::string::npos) break;
+    }
+    EXPECT_GE(lines, 10u);
+}
+
+// Embedded settings are enciphered on purpose: their values never reach the trace.
+TEST_P(VendorDiscovery, TraceHoldsNoEmbeddedValue) {
+    AppFolder app(arch());
+    copyStandinRuntime(arch(), app.path() / "jre");
+    const std::string kUpgradeCode = "{6D1F0B7A-2C4E-4E8B-9A31-5F0C7D2E1B44}";
+    app.embedSettings("[Java Runtime Environment]\r\nMain Class=com.example.GeheimeKlasse\r\n"
+                      "Virtual Machine Parameters=-Dgeheim=Wert4711\r\n\r\n[Class Path]\r\nClass Path=geheim.jar\r\n",
+                      kUpgradeCode, "trace passphrase");
+    app.writeSettings("[Product Information]\r\nUpgrade Code=" + kUpgradeCode + "\r\n");
+    app.writeFile("geheim.jar", "");
+    fs::path traceFile = outside(app, "trace.txt");
+    LaunchOptions options;
+    options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
+
+    LaunchResult result = runLauncher(app, kArguments, {}, options);
+
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+    std::string trace = fileText(traceFile);
+    EXPECT_NE(trace.find("embedded settings: found"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("VM option (embedded)"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("main class (embedded)"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("exit code 0"), std::string::npos) << trace;
+    for (const char* secret : {"Geheime", "Wert4711", "geheim.jar"})
+        EXPECT_EQ(trace.find(secret), std::string::npos) << secret << "\n" << trace;
+}
+
+// A trace file that cannot be opened changes nothing.
+TEST_P(VendorDiscovery, UnopenableTraceFileIsIgnored) {
+    AppFolder app(arch());
+    copyStandinRuntime(arch(), app.path() / "jre");
+    writeApplication(app, "any", "");
+    LaunchOptions options;
+    options.environment = {"LX_TRACE=" + windowsPath(outside(app, "missing-folder") / "trace.txt")};
+
+    expectRanFrom(runLauncher(app, kArguments, {}, options), app.path() / "jre");
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, VendorDiscovery, testing::Values(Arch::x86, Arch::x64),
+                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+
+}  // namespace
+}  // namespace e2e
