@@ -3,12 +3,91 @@
 #include <windows.h>
 
 #include "platform/owned_handle.h"
+#include "settings/profile_key_list.h"
 
 namespace {
 // The profile functions cap their results at the buffer; grow by doubling
 // until the result is shorter than the cap allows.
 constexpr DWORD kFirstBufferSize = 256;
 constexpr DWORD kLargestBufferSize = 1u << 26;
+
+// A list of names: the section names (no section given) or the key names of
+// a section.
+void readNameList(const wchar_t* section, const std::wstring& path, std::vector<std::wstring>& names) {
+    std::wstring buffer;
+    DWORD count = 0;
+    for (DWORD size = kFirstBufferSize;; size *= 2) {
+        buffer.assign(size, L'\0');
+        count = section != nullptr
+                    ? GetPrivateProfileStringW(section, nullptr, L"", &buffer[0], size, path.c_str())
+                    : GetPrivateProfileSectionNamesW(&buffer[0], size, path.c_str());
+        if (count < size - 2 || size >= kLargestBufferSize) break;
+    }
+    if (count > buffer.size()) count = static_cast<DWORD>(buffer.size());
+    splitNameList(buffer.data(), count, names);
+}
+
+// The key names of the sections read so far, per file: settings are read
+// at start, dozens of keys from a few sections, most of them absent. A list
+// holds while the file keeps its size and time of last write (the profile
+// functions judge their own cache the same way); a write through a source
+// forgets every list. Held on the heap and never freed, so that no
+// destructor runs at exit.
+struct KeyList {
+    std::wstring path;
+    std::wstring section;
+    WIN32_FILE_ATTRIBUTE_DATA file;
+    std::vector<std::wstring> keys;
+};
+// A start reads from four sections of the settings file (two of them "+"
+// sections) and from a few of the per-user file; more lists than that take
+// turns in the slots.
+constexpr int kKeyListSlots = 8;
+SRWLOCK keyListsLock = SRWLOCK_INIT;
+KeyList* keyLists = nullptr;
+int nextSlot = 0;
+
+// Makes the slot's list be read again on its next use.
+void markUnread(KeyList& list) {
+    list.file.nFileSizeLow = ~DWORD(0);  // never a state of a file
+    list.file.nFileSizeHigh = ~DWORD(0);
+}
+
+bool sameFileState(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DATA& b) {
+    return a.nFileSizeLow == b.nFileSizeLow && a.nFileSizeHigh == b.nFileSizeHigh &&
+           CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime) == 0;
+}
+
+bool fileMayHold(const std::wstring& path, const std::wstring& section, const std::wstring& key) {
+    WIN32_FILE_ATTRIBUTE_DATA now = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &now)) now = {};
+    AcquireSRWLockExclusive(&keyListsLock);
+    if (keyLists == nullptr) keyLists = new KeyList[kKeyListSlots];
+    KeyList* found = nullptr;
+    for (int i = 0; i < kKeyListSlots; ++i)
+        if (keyLists[i].path == path && keyLists[i].section == section) found = &keyLists[i];
+    if (found == nullptr) {
+        found = &keyLists[nextSlot];
+        nextSlot = (nextSlot + 1) % kKeyListSlots;
+        found->path = path;
+        found->section = section;
+        markUnread(*found);
+    }
+    if (!sameFileState(found->file, now)) {
+        found->file = now;
+        readNameList(section.c_str(), path, found->keys);
+    }
+    bool mayHold = keyListMayHold(found->keys, key);
+    ReleaseSRWLockExclusive(&keyListsLock);
+    return mayHold;
+}
+
+void forgetKeyLists() {
+    AcquireSRWLockExclusive(&keyListsLock);
+    if (keyLists != nullptr)
+        for (int i = 0; i < kKeyListSlots; ++i) markUnread(keyLists[i]);
+    ReleaseSRWLockExclusive(&keyListsLock);
+}
 }  // namespace
 
 int FileSettingsSource::readHeader(unsigned char header[4]) {
@@ -21,6 +100,10 @@ int FileSettingsSource::readHeader(unsigned char header[4]) {
 }
 
 void FileSettingsSource::getValue(const std::wstring& section, const std::wstring& key, std::wstring& value) {
+    if (!fileMayHold(path, section, key)) {
+        value.clear();
+        return;
+    }
     std::wstring buffer;
     for (DWORD size = kFirstBufferSize;; size *= 2) {
         buffer.assign(size, L'\0');
@@ -34,28 +117,14 @@ void FileSettingsSource::getValue(const std::wstring& section, const std::wstrin
     value = buffer;
 }
 
-void FileSettingsSource::getSectionNames(std::vector<std::wstring>& names) {
-    std::wstring buffer;
-    DWORD count = 0;
-    for (DWORD size = kFirstBufferSize;; size *= 2) {
-        buffer.assign(size, L'\0');
-        count = GetPrivateProfileSectionNamesW(&buffer[0], size, path.c_str());
-        if (count < size - 2 || size >= kLargestBufferSize) break;
-    }
-    names.clear();
-    if (count > buffer.size()) count = static_cast<DWORD>(buffer.size());
-    size_t start = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (buffer[i] == L'\0') {
-            if (i > start) names.push_back(buffer.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    if (start < count) names.push_back(buffer.substr(start, count - start));
-}
+void FileSettingsSource::getSectionNames(std::vector<std::wstring>& names) { readNameList(nullptr, path, names); }
 
 void FileSettingsSource::setValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
     WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path.c_str());
+    forgetKeyLists();
 }
 
-void FileSettingsSource::deleteStore() { DeleteFileW(path.c_str()); }
+void FileSettingsSource::deleteStore() {
+    DeleteFileW(path.c_str());
+    forgetKeyLists();
+}

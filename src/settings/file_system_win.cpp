@@ -1,7 +1,5 @@
 #include "settings/file_system.h"
 
-#include <shlwapi.h>
-
 #include <vector>
 
 bool FileFinder::findFile(const std::wstring& name) {
@@ -10,7 +8,7 @@ bool FileFinder::findFile(const std::wstring& name) {
     root.clear();
     if (name.size() >= 32767) return false;
 
-    std::wstring searched = withLongPathPrefix(name, PathIsUNCW(name.c_str()) != FALSE);
+    std::wstring searched = withLongPathPrefix(name);
     findHandle.reset(FindFirstFileW(searched.c_str(), &findData));
     if (!findHandle) return false;
 
@@ -55,7 +53,8 @@ bool removeFolder(const std::wstring& folder) {
 
 unsigned long createFoldersForFile(const std::wstring& filePath) {
     if (pathExists(filePath)) return 0;
-    bool network = PathIsUNCW(filePath.c_str()) != FALSE;
+    // The shell's UNC test, without loading the shell library for it.
+    bool network = isNetworkPath(filePath);
     std::vector<std::wstring> components;
     splitPathComponents(filePath, components);
     if (components.empty()) return 0;

@@ -3,8 +3,8 @@
 # Windows GUI program, and (with MAX_SIZE) it is no larger than that.
 #   cmake -DIMAGE=launcher.exe -DOBJDUMP=objdump [-DMAX_SIZE=bytes] -P check-launcher-image.cmake
 cmake_minimum_required(VERSION 3.25)
-set(allowed kernel32 user32 gdi32 advapi32 shlwapi msvcrt)
-set(bound_on_first_use shell32 comctl32 ole32 oleaut32 gdiplus)
+set(allowed kernel32 user32 gdi32 advapi32 msvcrt)
+set(bound_on_first_use shell32 shlwapi comctl32 ole32 oleaut32 gdiplus)
 
 if(NOT EXISTS "${IMAGE}")
   message(FATAL_ERROR "${IMAGE} does not exist: build the Windows presets first")

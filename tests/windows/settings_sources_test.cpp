@@ -183,6 +183,80 @@ TEST_F(FileSettingsSourceTest, ReadHeaderGivesTheFirstFourBytesOrTheSystemError)
     CloseHandle(held);
 }
 
+// What the profile functions give for a key, read directly with a buffer
+// larger than any value of these files.
+std::wstring profileValue(const std::wstring& path, const std::wstring& section, const std::wstring& key) {
+    std::wstring buffer(1 << 18, L'\0');
+    DWORD count = GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", &buffer[0], DWORD(buffer.size()),
+                                           path.c_str());
+    buffer.resize(count);
+    return buffer;
+}
+
+// The reader skips the profile read of a key that the file's section does
+// not list; every value must still be exactly what the profile functions
+// give, for every section, "+" section and key asked, present or not.
+TEST_F(FileSettingsSourceTest, EveryValueIsWhatTheProfileFunctionsGive) {
+    const std::wstring longValue(70000, L'x');
+    const std::wstring plain[] = {
+        L"[Java Runtime Environment]\r\nMain Class = com.acme.Main \r\nJRE Path=\" C:\\Java \"\r\n"
+        L"JVM Type=server\r\nJVM Type=client\r\n",                                  // spaces, quotes, duplicates
+        L"[java runtime environment]\r\nMAIN CLASS=upper\r\n[Application]\r\nSingle Instance\r\n",  // case, no "="
+        L"; only a comment\r\n",                                                       // no sections
+        L"[Java Runtime Environment+]\r\nVirtual Machine Parameters=-Xss2m\r\n"
+        L"[Application+]\r\nOutput File=\"\"\r\n",                                  // only "+" sections
+        L"[Java Runtime Environment]\r\nLibrary Path=" + longValue + L"\r\nMain Class=after.Long\r\n",
+        L"[Java Runtime Environment]\r\nMa\x0131n Class=dotless\r\n\x00C4nderung=umlaut\r\n",  // beyond ASCII
+        L"[Java Runtime Environment]\r\n  Main Class\t=  tabbed\r\n[Display]\r\nSplash Screen=s.bmp\r\n",
+    };
+    const std::wstring sections[] = {kRuntime, kRuntime + L"+", L"JAVA RUNTIME ENVIRONMENT", L"Application",
+                                     L"Application+", L"Display", L"Missing"};
+    const std::wstring keys[] = {L"Main Class", L"main class", L"JRE Path", L"JVM Type", L"Single Instance",
+                                 L"Virtual Machine Parameters", L"Output File", L"Library Path", L"Splash Screen",
+                                 L"\x00C4nderung", L"Missing"};
+    std::vector<std::wstring> files;
+    for (const std::wstring& text : plain) files.push_back(newFile(text));
+    // The same settings as UTF-16 with a byte order mark.
+    for (const std::wstring& text : plain) {
+        std::wstring path = folder / (L"utf16-" + std::to_wstring(files.size()) + L".ini");
+        ASSERT_TRUE(writeBytes(path, "\xFF\xFE" + utf16le(text)));
+        files.push_back(path);
+    }
+    files.push_back(folder / L"absent.ini");
+
+    for (const std::wstring& path : files) {
+        FileSettingsSource source(path);
+        for (const std::wstring& section : sections)
+            for (const std::wstring& key : keys) {
+                std::wstring value = L"preset";
+                source.getValue(section, key, value);
+                EXPECT_TRUE(value == profileValue(path, section, key))
+                    << ::testing::PrintToString(path) << " [" << ::testing::PrintToString(section) << "] "
+                    << ::testing::PrintToString(key);
+            }
+    }
+}
+
+// A file changed behind the reader's back, or through it, is read afresh.
+TEST_F(FileSettingsSourceTest, ChangedFileIsReadAfresh) {
+    std::wstring path = newFile(L"[Java Runtime Environment]\r\nJRE Path=C:\\Old\r\n");
+    EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"");
+    EXPECT_EQ(fileValue(path, kRuntime, L"JRE Path"), L"C:\\Old");
+
+    ASSERT_TRUE(writeText(path, L"[Java Runtime Environment]\r\nMain Class=com.acme.New\r\n"));
+    EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"com.acme.New");
+    EXPECT_EQ(fileValue(path, kRuntime, L"JRE Path"), L"");
+
+    FileSettingsSource(path).setValue(kRuntime, L"Library Path", L"lib");
+    EXPECT_EQ(fileValue(path, kRuntime, L"Library Path"), L"lib");
+    EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"com.acme.New");
+
+    FileSettingsSource(path).deleteStore();
+    EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"");
+    ASSERT_TRUE(writeText(path, L"[Java Runtime Environment]\r\nMain Class=com.acme.Again\r\n"));
+    EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"com.acme.Again");
+}
+
 class LayeredSettingsSourceTest : public FileSettingsSourceTest {
 protected:
     std::wstring layeredValue(const std::wstring& file, const std::wstring& embedded, const std::wstring& section,
