@@ -5,14 +5,13 @@ Launcher* currentLauncher = nullptr;
 namespace {
 
 // Posts WM_QUIT until the thread's message loop has taken it and the thread
-// has ended (a post before its queue exists is lost).
+// has ended (a post before its queue exists is lost). Waiting on the thread
+// between posts returns the moment it ends, where a sleep would add its
+// whole length to every close.
 void quitThread(DWORD threadId, HANDLE thread) {
-    DWORD code = STILL_ACTIVE;
     do {
         PostThreadMessageW(threadId, WM_QUIT, 0, 0);
-        if (!GetExitCodeThread(thread, &code)) break;
-        if (code == STILL_ACTIVE) Sleep(1);
-    } while (code == STILL_ACTIVE);
+    } while (WaitForSingleObject(thread, 1) == WAIT_TIMEOUT);
 }
 
 }  // namespace
