@@ -28,25 +28,17 @@ release_first() { [ -n "$first_pid" ] && { touch "$work/app/release"; wait "$fir
 bench_cleanup=release_first
 source "$root/scripts/lib/wine-bench.sh"
 
-# For comparison: the same with the system DLLs the launcher imports and the
-# one window-system call every launcher start makes (under Wine that call
-# starts the desktop process when none runs).
+# For comparison: a minimal program that loads user32 and makes the one
+# window-system call every launcher start makes (under Wine that call starts
+# the desktop process when none runs).
 cat >"$work/with_dlls.c" <<'EOF'
 #include <windows.h>
-#include <commctrl.h>
-#include <shellapi.h>
-#include <shlwapi.h>
 int WINAPI WinMain(HINSTANCE i, HINSTANCE p, LPSTR c, int s) {
     DefWindowProcW(0, 0, 0, 0);
-    if (c[0] == '!') {  /* never: only links the imports in */
-        InitCommonControls(); CoInitialize(0); PathIsUNCW(L""); GetStockObject(0); RegCloseKey(0);
-        SHGetFileInfoW(L"", 0, 0, 0, 0);
-    }
     return 0;
 }
 EOF
-x86_64-w64-mingw32-gcc -Os -s -mwindows "$work/with_dlls.c" -o "$work/with_dlls.exe" \
-  -lcomctl32 -lole32 -lshlwapi -lshell32 -lgdi32 -ladvapi32 -luser32
+x86_64-w64-mingw32-gcc -Os -s -mwindows "$work/with_dlls.c" -o "$work/with_dlls.exe" -luser32
 
 app="$work/app"
 mkdir -p "$app"
@@ -94,7 +86,9 @@ done
 
 echo "single instance under Wine (x64), $runs runs each, median:"
 echo "  plain launch of a minimal Windows program:   $(median <"$work/plain")"
-echo "  the same with the launcher's system DLLs:    $(median <"$work/dlls")"
+echo "  minimal program that loads user32:          $(median <"$work/dlls")"
 echo "  second start until secondaryMain is called:  $(median <"$work/called")"
 echo "  second start until the second process ends: $(median <"$work/ended")"
+user32=$(median_of "$work/dlls") called=$(median_of "$work/called")
+awk -v u="$user32" -v c="$called" 'BEGIN { printf "  ratio secondaryMain / user32 program:        %7.2f\n", c / u }'
 [ "$failures" -eq 0 ]

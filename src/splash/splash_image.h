@@ -1,7 +1,7 @@
 #pragma once
 // An image file rendered by GDI+ into a bitmap compatible with the screen.
 // GDI+ is bound on first use (loaded from the system folder, its flat API
-// looked up by name), started once per process and shut down at exit, so
+// looked up by name) and started once per process, never shut down, so
 // the launcher loads it only when it shows its own splash window.
 #include <windows.h>
 
