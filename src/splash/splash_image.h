@@ -1,8 +1,8 @@
 #pragma once
 // An image file rendered by GDI+ into a bitmap compatible with the screen.
 // GDI+ is bound on first use (loaded from the system folder, its flat API
-// looked up by name) and started once per process, never shut down, so
-// the launcher loads it only when it shows its own splash window.
+// looked up by name), so the launcher loads it only when it shows its own
+// splash window; it is started once per process and never shut down.
 #include <windows.h>
 
 struct RenderedImage {
