@@ -19,12 +19,17 @@ void quitThread(DWORD threadId, HANDLE thread) {
 Launcher::Launcher() { currentLauncher = this; }
 
 Launcher::~Launcher() {
-    closeSplash();
+    // The splash window goes while the VM is destroyed: destroying a window
+    // takes round trips to the window system, which the program's end need
+    // not wait for. A thread without a message queue yet cannot take the
+    // quit; it is waited for first, as before.
+    if (splashWindow && !PostThreadMessageW(splashThreadId, WM_QUIT, 0, 0)) closeSplash();
     if (javaVm != nullptr) {
         // Waits for the Java program's remaining non-daemon threads.
         javaVm->DestroyJavaVM();
         javaVm = nullptr;
     }
+    closeSplash();
     if (singleInstance) {
         if (isPrimaryInstance && listenerThread)
             quitThread(*reinterpret_cast<const DWORD*>(instanceBlock), listenerThread.get());
