@@ -110,14 +110,17 @@ std::string blackPng(unsigned width, unsigned height) {
 class HugeSplashImage : public splash::Splash {};
 
 // Larger than any screen: treated as unreadable, a window of 0 x 0, and
-// never rendered (that alone took gigabytes and half a minute).
+// never rendered (that alone took gigabytes and half a minute, and main's
+// end waited for it). main goes on only once the splash window is up: it
+// saw the window of 0 x 0 before it returned, so nothing was rendered
+// first.
 TEST_P(HugeSplashImage, ShowsNothingAndLaunches) {
     splash::SplashApp app(GetParam());
     std::string png = blackPng(20000, 20000);
     ASSERT_LT(png.size(), 200000u);
     app.folder().writeFile("huge.png", png);
     app.writeSettings("Splash Screen=" + app.windowsName("huge.png") + "\r\n");
-    app.writeStandin(kSlowMain);
+    app.writeStandin("MainWaitsForWindow=SplashScreenWindow\r\n");
 
     LaunchResult result = app.run();
 
@@ -129,6 +132,10 @@ TEST_P(HugeSplashImage, ShowsNothingAndLaunches) {
     ASSERT_TRUE(result.exited) << result;
     EXPECT_EQ(result.exitCode, 0u) << result;
     EXPECT_TRUE(app.mainCalled()) << app.recordText();
+    int seen = app.lineOf("window SplashScreenWindow ");
+    ASSERT_GE(seen, 0) << app.recordText();
+    EXPECT_EQ(app.record()[seen], "window SplashScreenWindow 0x0") << app.recordText();
+    EXPECT_LT(seen, app.lineOf("return com/example/App.main")) << app.recordText();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, HugeSplashImage, testing::Values(Arch::x86, Arch::x64), splash::archCaseName);
