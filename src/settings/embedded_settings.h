@@ -10,5 +10,9 @@ constexpr unsigned kSettingsResource = 8000;
 // The resource's bytes deciphered with the passphrase (MD5 of it, RC4 key as
 // the base cryptographic provider derives it), read as UTF-16LE. `module` is
 // the module (an HMODULE) whose resources are read; null means the executable.
-std::wstring decipherResource(unsigned resourceId, const std::string& passphrase, void* module = nullptr);
+// The resource is taken in the user's language, else in its primary
+// language, else the neutral one; `userLanguage` (a LANGID) stands for the
+// user's default language when it is not 0.
+std::wstring decipherResource(unsigned resourceId, const std::string& passphrase, void* module = nullptr,
+                              unsigned short userLanguage = 0);
 std::wstring embeddedSettingsText(const std::wstring& upgradeCode, void* module = nullptr);

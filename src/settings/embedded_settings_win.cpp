@@ -10,19 +10,18 @@
 
 namespace {
 
-HRSRC findRcData(HMODULE self, unsigned id) {
+HRSRC findRcData(HMODULE self, unsigned id, LANGID userLanguage) {
     LPCWSTR name = MAKEINTRESOURCEW(id);
     HRSRC neutral = FindResourceExW(self, RT_RCDATA, name, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
-    HRSRC user = FindResourceExW(self, RT_RCDATA, name, GetUserDefaultLangID());
+    HRSRC user = FindResourceExW(self, RT_RCDATA, name, userLanguage);
     if (user != nullptr && user != neutral) return user;
-    HRSRC primary = FindResourceExW(self, RT_RCDATA, name,
-                                    MAKELANGID(PRIMARYLANGID(GetUserDefaultLangID()), SUBLANG_DEFAULT));
+    HRSRC primary = FindResourceExW(self, RT_RCDATA, name, MAKELANGID(PRIMARYLANGID(userLanguage), SUBLANG_DEFAULT));
     return primary != nullptr ? primary : neutral;
 }
 
-std::vector<unsigned char> resourceBytes(HMODULE module, unsigned id) {
+std::vector<unsigned char> resourceBytes(HMODULE module, unsigned id, LANGID userLanguage) {
     std::vector<unsigned char> bytes;
-    HRSRC resource = findRcData(module, id);
+    HRSRC resource = findRcData(module, id, userLanguage != 0 ? userLanguage : GetUserDefaultLangID());
     if (resource == nullptr) return bytes;
     HGLOBAL loaded = LoadResource(module, resource);
     const void* data = loaded ? LockResource(loaded) : nullptr;
@@ -66,9 +65,10 @@ void decipherInPlace(std::vector<unsigned char>& bytes, const std::string& passp
 
 }  // namespace
 
-std::wstring decipherResource(unsigned resourceId, const std::string& passphrase, void* module) {
+std::wstring decipherResource(unsigned resourceId, const std::string& passphrase, void* module,
+                              unsigned short userLanguage) {
     HMODULE source = module != nullptr ? static_cast<HMODULE>(module) : GetModuleHandleW(nullptr);
-    std::vector<unsigned char> bytes = resourceBytes(source, resourceId);
+    std::vector<unsigned char> bytes = resourceBytes(source, resourceId, userLanguage);
     if (!bytes.empty()) decipherInPlace(bytes, passphrase);
     std::wstring text;
     text.reserve(bytes.size() / 2);

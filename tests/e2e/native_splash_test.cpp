@@ -84,6 +84,41 @@ TEST_P(NativeSplash, PreferredButAbsent) {
     EXPECT_EQ(app.recordText().find("splashscreen.dll"), std::string::npos) << app.recordText();
 }
 
+// Preferred, but the library lacks an entry point (SplashSetFileJarName, as
+// in older runtimes): none of it is called, the own window shows instead,
+// and the library's SplashClose still runs once at the end, also after a
+// start that fails, whose run and end would each close it.
+TEST_P(NativeSplash, LibraryWithoutAnEntryPointFallsBackToTheOwnWindow) {
+    for (bool failedStart : {false, true}) {
+        SplashApp app(GetParam());
+        app.useNativeLibraryVariant("no-jar-name");
+        writeSolidImage(app.path("splash.png"), 66, 44, {0x70, 0x70, 0x10});
+        app.writeSettings("Splash Screen=" + app.windowsName("splash.png") + "\r\nPreffer Native Splash Screen=yes\r\n");
+        app.writeStandin(failedStart ? "CreateWaitsForWindow=SplashScreenWindow\r\nCreateResult=-6\r\n"
+                                     : kMainAfterSplash);
+
+        LaunchResult result = app.run({}, {"wait", "click:1"});
+
+        std::vector<const Window*> splash = splashWindows(result);
+        ASSERT_EQ(splash.size(), 1u) << result;
+        EXPECT_EQ(splash[0]->width, 66u) << result;
+        EXPECT_EQ(splash[0]->height, 44u) << result;
+        EXPECT_TRUE(splash[0]->gone) << result;
+        ASSERT_TRUE(result.exited) << result;
+        EXPECT_EQ(result.exitCode, failedStart ? kFailureExitCode : 0u) << result;
+        EXPECT_GE(app.lineOf("load " + app.windowsName("jre\\bin\\splashscreen.dll")), 0) << app.recordText();
+        EXPECT_EQ(app.count("splash SplashInit"), 0u) << app.recordText();
+        EXPECT_EQ(app.count("splash SplashLoadFile"), 0u) << app.recordText();
+        EXPECT_EQ(app.count("splash SplashClose"), 1u) << app.recordText();
+        if (failedStart) {
+            EXPECT_EQ(result.windowsWithText("JNI Fehler").size(), 1u) << result;
+        } else {
+            EXPECT_TRUE(app.mainCalled()) << app.recordText();
+            EXPECT_GT(app.lineOf("splash SplashClose"), app.lineOf("return com/example/App.main")) << app.recordText();
+        }
+    }
+}
+
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, NativeSplash, testing::Values(Arch::x86, Arch::x64), archCaseName);
 

@@ -17,14 +17,16 @@ std::string repeated(const std::string& text, int times) {
     return result;
 }
 
-// The path the stand-in was asked to open for System.out, empty for none.
-std::string outputStreamPath(const StandinApp& app) {
+// The paths the stand-in was asked to open as file streams, in order
+// (System.out's first, then System.err's).
+std::vector<std::string> openedStreamPaths(const StandinApp& app) {
     std::vector<std::string> lines = app.lines();
+    std::vector<std::string> paths;
     for (size_t i = 0; i + 1 < lines.size(); ++i)
         if (lines[i].rfind("call ", 0) == 0 &&
             lines[i].find("java/io/FileOutputStream.<init>(Ljava/lang/String;Z)V") != std::string::npos)
-            return lines[i + 1].substr(lines[i + 1].find('=') + 1);
-    return std::string();
+            paths.push_back(lines[i + 1].substr(lines[i + 1].find('=') + 1));
+    return paths;
 }
 
 struct PictureCase {
@@ -35,33 +37,43 @@ struct PictureCase {
 class LongDateTimePicture : public testing::TestWithParam<std::tuple<Arch, PictureCase>> {};
 
 // Pictures of 260 characters or more keep their text, as when the system
-// cannot format them; main runs and the launch ends with 0.
+// cannot format them; a run of "L" becomes the milliseconds (one time for
+// both files). main runs and the launch ends with 0.
 TEST_P(LongDateTimePicture, KeepsItsTextAndTheProgramRuns) {
     const PictureCase& c = std::get<1>(GetParam());
     StandinApp app(std::get<0>(GetParam()), "", "MainPrint=Hallo\\r\\n\r\n");
     app.folder().writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\n\r\n[Application]\r\n"
-                               "Output File=out_%" + c.picture + "%.txt\r\n\r\n[Class Path]\r\nClass Path=C:\\app.jar\r\n");
+                               "Output File=out_%" + c.picture + "%.txt\r\nError File=err_%" + c.picture +
+                               "%.txt\r\n\r\n[Class Path]\r\nClass Path=C:\\app.jar\r\n");
 
     LaunchResult result = app.run();
 
     ASSERT_TRUE(result.exited) << result;
     EXPECT_EQ(result.exitCode, 0u) << result << app.record();
     EXPECT_EQ(app.mainCalls().size(), 1u) << app.record();
-    std::string opened = outputStreamPath(app);
+    std::vector<std::string> opened = openedStreamPaths(app);
+    ASSERT_EQ(opened.size(), 2u) << app.record();
+    EXPECT_EQ(opened[0].substr(0, 4), "out_") << opened[0];
+    EXPECT_EQ(opened[1].substr(0, 4), "err_") << opened[1];
+    EXPECT_EQ(opened[0].substr(4), opened[1].substr(4)) << "both files carry the same time";
     if (c.picture[0] == 'L') {
-        // Every "L" became the milliseconds; the text stays unformatted.
-        ASSERT_GT(opened.size(), 200u + 8u) << app.record();
-        EXPECT_EQ(opened.substr(0, 4), "out_");
-        EXPECT_EQ(opened.substr(opened.size() - 4), ".txt");
-        EXPECT_EQ(opened.find_first_not_of("0123456789", 4), opened.size() - 4) << opened;
+        // Every "L" became the milliseconds, as one to three digits.
+        std::string text = opened[0].substr(4, opened[0].size() - 8);
+        ASSERT_GE(text.size(), c.picture.size()) << opened[0];
+        ASSERT_EQ(text.size() % c.picture.size(), 0u) << opened[0];
+        std::string milliseconds = text.substr(0, text.size() / c.picture.size());
+        EXPECT_EQ(milliseconds.find_first_not_of("0123456789"), std::string::npos) << opened[0];
+        EXPECT_EQ(text, repeated(milliseconds, int(c.picture.size()))) << opened[0];
+        EXPECT_EQ(opened[0].substr(opened[0].size() - 4), ".txt") << opened[0];
     } else {
-        EXPECT_EQ(opened, "out_" + c.picture + ".txt") << app.record();
+        EXPECT_EQ(opened[0], "out_" + c.picture + ".txt") << app.record();
     }
 }
 
 const PictureCase kPictures[] = {
     {"Letters300", std::string(300, 'x')},
     {"Weekdays80", repeated("dddd", 80)},
+    {"Milliseconds130", std::string(130, 'L')},
     {"Milliseconds200", std::string(200, 'L')},
 };
 
@@ -98,14 +110,17 @@ std::string blackPng(unsigned width, unsigned height) {
 class HugeSplashImage : public splash::Splash {};
 
 // Larger than any screen: treated as unreadable, a window of 0 x 0, and
-// never rendered (that alone took gigabytes and half a minute).
+// never rendered (that alone took gigabytes and half a minute, and main's
+// end waited for it). main goes on only once the splash window is up: it
+// saw the window of 0 x 0 before it returned, so nothing was rendered
+// first.
 TEST_P(HugeSplashImage, ShowsNothingAndLaunches) {
     splash::SplashApp app(GetParam());
     std::string png = blackPng(20000, 20000);
     ASSERT_LT(png.size(), 200000u);
     app.folder().writeFile("huge.png", png);
     app.writeSettings("Splash Screen=" + app.windowsName("huge.png") + "\r\n");
-    app.writeStandin(kSlowMain);
+    app.writeStandin("MainWaitsForWindow=SplashScreenWindow\r\n");
 
     LaunchResult result = app.run();
 
@@ -117,6 +132,10 @@ TEST_P(HugeSplashImage, ShowsNothingAndLaunches) {
     ASSERT_TRUE(result.exited) << result;
     EXPECT_EQ(result.exitCode, 0u) << result;
     EXPECT_TRUE(app.mainCalled()) << app.recordText();
+    int seen = app.lineOf("window SplashScreenWindow ");
+    ASSERT_GE(seen, 0) << app.recordText();
+    EXPECT_EQ(app.record()[seen], "window SplashScreenWindow 0x0") << app.recordText();
+    EXPECT_LT(seen, app.lineOf("return com/example/App.main")) << app.recordText();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, HugeSplashImage, testing::Values(Arch::x86, Arch::x64), splash::archCaseName);

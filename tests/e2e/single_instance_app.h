@@ -23,10 +23,12 @@ inline const char kVmDestroyed[] = "destroyvm wait=";
 class SingleInstanceApp {
 public:
     SingleInstanceApp(Arch arch, const std::string& singleInstance, const std::string& standin,
-                      const std::string& moreApplicationSettings = "", const std::string& exeName = "launcher.exe")
+                      const std::string& moreApplicationSettings = "", const std::string& exeName = "launcher.exe",
+                      const std::string& moreRuntimeSettings = "")
         : app_(arch, exeName) {
         copyStandinRuntime(arch, app_.path() / "jre");
-        app_.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\n\r\n"
+        app_.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\n" + moreRuntimeSettings +
+                           "\r\n"
                            "[Application]\r\nSingle Instance=" + singleInstance + "\r\n" + moreApplicationSettings +
                            "\r\n[Class Path]\r\nClass Path=" + windowsPath(app_.path() / "app.jar") + "\r\n");
         // main runs until the test releases it, so later starts meet a running program.

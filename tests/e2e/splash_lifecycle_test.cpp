@@ -130,6 +130,36 @@ TEST_P(Splash, EmptySettingLoadsNoSplashLibrary) {
     EXPECT_EQ(app.count("splash "), 0u) << app.recordText();
 }
 
+// Section "Display" is read from the settings file alone: its keys in the
+// embedded settings, or in a "Display+" section of the file, show no
+// splash, while the embedded settings are read for everything else (the
+// main class comes from there).
+TEST_P(Splash, DisplayKeysOutsideTheFileSectionShowNothing) {
+    const char kUpgradeCode[] = "{0D8E2B6A-51C3-4F7E-9A24-6B1C3E5F7A90}";
+    for (bool embedded : {true, false}) {
+        SplashApp app(GetParam());
+        writeSolidImage(app.path("splash.png"), 64, 48, {0x10, 0x60, 0x30});
+        std::string display = "Splash Screen=" + app.windowsName("splash.png") +
+                              "\r\nPreffer Native Splash Screen=" + (embedded ? "no" : "Yes") + "\r\n";
+        app.folder().embedSettings("[Java Runtime Environment]\r\nMain Class=com.example.Embedded\r\n\r\n" +
+                                       (embedded ? "[Display]\r\n" + display : std::string()),
+                                   kUpgradeCode, "splash passphrase");
+        app.folder().writeSettings(std::string("[Product Information]\r\nUpgrade Code=") + kUpgradeCode +
+                                   "\r\n\r\n[Class Path]\r\nClass Path=" + app.windowsName("app.jar") +
+                                   "\r\n\r\n[Display+]\r\n" + (embedded ? std::string() : display));
+        app.writeStandin(kSlowMain);
+
+        LaunchResult result = app.run();
+
+        EXPECT_TRUE(result.windows.empty()) << (embedded ? "embedded\n" : "Display+\n") << result;
+        ASSERT_TRUE(result.exited) << result;
+        EXPECT_EQ(result.exitCode, 0u) << result;
+        EXPECT_EQ(app.count("call CallStaticVoidMethodV com/example/Embedded.main("), 1u) << app.recordText();
+        EXPECT_EQ(app.count("splash "), 0u) << app.recordText();
+        EXPECT_EQ(app.recordText().find("splashscreen.dll"), std::string::npos) << app.recordText();
+    }
+}
+
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, Splash, testing::Values(Arch::x86, Arch::x64), archCaseName);
 

@@ -57,6 +57,11 @@ public:
     std::string heldMain() const { return "MainWaitsForFile=" + iniText(windowsName("release")) + "\r\n"; }
     void release() const { app_.writeFile("release", "now"); }
     void removeNativeLibrary() const { fs::remove(path("jre/bin/splashscreen.dll")); }
+    // The splashscreen.dll of a folder of standin-variants instead of the runtime's own.
+    void useNativeLibraryVariant(const std::string& variant) const {
+        fs::copy_file(windowsBuildDir(app_.arch()) / "standin-variants" / variant / "splashscreen.dll",
+                      path("jre/bin/splashscreen.dll"), fs::copy_options::overwrite_existing);
+    }
 
     std::future<LaunchResult> start(const std::vector<std::string>& arguments = {},
                                     const std::vector<std::string>& answers = {}) const {

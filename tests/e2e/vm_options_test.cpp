@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "standin_app.h"
 
@@ -243,6 +245,67 @@ TEST_P(MachineRelativeSizes, FreeAddressSpacePercentageIsExact) {
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, MachineRelativeSizes, testing::Values(Arch::x86, Arch::x64),
                          [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+
+// The stack the executable asks for its threads by default (the PE header's
+// SizeOfStackReserve): what a thread created with stack size 0 gets.
+unsigned long long imageStackReserve(const fs::path& exe) {
+    std::ifstream in(exe, std::ios::binary);
+    std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto field = [&](size_t at, size_t bytes) {
+        unsigned long long value = 0;
+        for (size_t i = bytes; i-- > 0;) value = value << 8 | static_cast<unsigned char>(image.at(at + i));
+        return value;
+    };
+    size_t optionalHeader = field(0x3C, 4) + 24;
+    bool pe32plus = field(optionalHeader, 2) == 0x20B;
+    return field(optionalHeader + 72, pe32plus ? 8 : 4);
+}
+
+struct StackCase {
+    const char* name;
+    std::string parameters;    // "Virtual Machine Parameters"
+    long long defaultStack;    // what the runtime reports as its default
+    long long expected;        // the launcher thread's stack; 0: the executable's default
+    bool defaultAsked;         // the runtime's default was asked for
+};
+
+// Sizes above the executable's default of 2 MB, so that the system cannot
+// round a size given to the thread up to that default.
+const StackCase kStackCases[] = {
+    {"XssGivesItsSize", "-Xss5m", 6291456, 5242880, false},
+    {"LastXssWins", "-Xss3m -Xss5120k", 0, 5242880, false},
+    {"RuntimeDefaultWithoutXss", "-Xmx64m", 6291456, 6291456, true},
+    {"RuntimeReportsZero", "", 0, 0, true},
+    {"RuntimeReportsNegative", "", -6291456, 0, true},
+};
+
+class LauncherThreadStack : public testing::TestWithParam<std::tuple<Arch, StackCase>> {};
+
+// The thread that creates the VM, and so runs main, has the stack that
+// "-Xss" names, or else the runtime's default, or else the system's.
+TEST_P(LauncherThreadStack, IsTheSizeAskedForOrTheDefault) {
+    const StackCase& c = std::get<1>(GetParam());
+    StandinApp app(std::get<0>(GetParam()),
+                   std::string(kMainClass) + "Virtual Machine Parameters=" + c.parameters +
+                       "\r\n[Class Path]\r\nClass Path=C:\\app.jar\r\n",
+                   "RecordThreadStack=yes\r\nDefaultStackSize=" + std::to_string(c.defaultStack) + "\r\n");
+    LaunchResult result = app.run();
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+    EXPECT_EQ(app.mainCalls().size(), 1u) << app.record();
+
+    unsigned long long systemDefault = imageStackReserve(app.folder().exePath());
+    ASSERT_EQ(systemDefault, 2u << 20) << "the cases assume a default of 2 MB";
+    unsigned long long expected = c.expected != 0 ? c.expected : systemDefault;
+    EXPECT_EQ(app.linesAfter("thread stack="), std::vector<std::string>{std::to_string(expected)}) << app.record();
+    EXPECT_EQ(app.linesAfter("defaultargs ").size(), c.defaultAsked ? 1u : 0u) << app.record();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, LauncherThreadStack,
+                         testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kStackCases)),
+                         [](const testing::TestParamInfo<LauncherThreadStack::ParamType>& info) {
+                             return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
 
 // The native library path leads the list: the setting's folders (expanded),
 // the launcher's folder, ".", the Path the process had, the runtime's lib.

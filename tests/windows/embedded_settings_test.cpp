@@ -10,6 +10,7 @@
 
 #include "platform/owned_handle.h"
 #include "settings/embedded_settings.h"
+#include "settings/settings_cipher.h"
 #include "settings/settings_document.h"
 
 namespace {
@@ -57,11 +58,18 @@ std::wstring expectedSettingsText(const std::wstring& folder) {
     return text;
 }
 
-// A copy of this test program with the given RCDATA resources in the neutral
-// language, loaded as a data file; deleted again at the end.
+struct RcData {
+    unsigned id;
+    std::string bytes;
+    WORD language = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+};
+
+// A copy of this test program with the given RCDATA resources (in the
+// neutral language unless given), loaded as a data file; deleted again at
+// the end.
 class PatchedExecutable {
 public:
-    explicit PatchedExecutable(const std::vector<std::pair<unsigned, std::string>>& resources) {
+    explicit PatchedExecutable(const std::vector<RcData>& resources) {
         wchar_t self[MAX_PATH];
         wchar_t temp[MAX_PATH];
         GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -78,11 +86,10 @@ public:
             ADD_FAILURE() << "BeginUpdateResourceW failed: " << GetLastError();
             return;
         }
-        for (const auto& [id, bytes] : resources) {
-            EXPECT_TRUE(UpdateResourceW(update, RT_RCDATA, MAKEINTRESOURCEW(id),
-                                        MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
-                                        const_cast<char*>(bytes.data()), DWORD(bytes.size())))
-                << "resource " << id << ": " << GetLastError();
+        for (const RcData& resource : resources) {
+            EXPECT_TRUE(UpdateResourceW(update, RT_RCDATA, MAKEINTRESOURCEW(resource.id), resource.language,
+                                        const_cast<char*>(resource.bytes.data()), DWORD(resource.bytes.size())))
+                << "resource " << resource.id << " language " << resource.language << ": " << GetLastError();
         }
         EXPECT_TRUE(EndUpdateResourceW(update, FALSE)) << GetLastError();
         module_.reset(LoadLibraryExW(path_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
@@ -164,4 +171,67 @@ TEST_F(EmbeddedSettings, AWrongKeyGivesOtherTextAndNoCrash) {
     }
     EXPECT_NE(decipherResource(kSettingsResource, "fixture passphrase, 7 words & signs!", executable.module()),
               expected_);
+}
+
+namespace {
+
+const char kLanguagePassphrase[] = "language passphrase";
+
+// Resource 8000 holding the text, enciphered as embed-settings does.
+RcData settingsIn(WORD language, const std::u16string& text) {
+    std::vector<std::uint8_t> bytes = encipherText(text, kLanguagePassphrase);
+    return {kSettingsResource, std::string(bytes.begin(), bytes.end()), language};
+}
+
+struct LanguageCase {
+    const char* name;
+    WORD user;                     // the user's default language
+    std::vector<WORD> languages;   // resource 8000 in each, its text naming the language
+    const wchar_t* expected;       // the text read: the language taken
+};
+
+constexpr WORD kNeutral = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+constexpr WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);  // English's default
+constexpr WORD kEnglishUk = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_UK);
+constexpr WORD kGerman = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN);           // German's default
+constexpr WORD kGermanAustria = MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN_AUSTRIAN);
+
+std::u16string languageText(WORD language) {
+    std::string digits = std::to_string(language);
+    return u"language=" + std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+// The user's own language wins over the neutral resource; without it, the
+// default sublanguage of the user's primary language; then the neutral one.
+TEST(EmbeddedSettingsLanguage, UserLanguageThenPrimaryLanguageThenNeutral) {
+    const LanguageCase cases[] = {
+        {"UserOverNeutral", kEnglishUk, {kNeutral, kEnglishUk, kEnglishUs}, L"language=2057"},
+        {"UserOverNeutralListedFirst", kGermanAustria, {kGermanAustria, kNeutral}, L"language=3079"},
+        {"PrimaryOverNeutral", kGermanAustria, {kNeutral, kGerman}, L"language=1031"},
+        {"PrimaryAlone", kEnglishUk, {kEnglishUs}, L"language=1033"},
+        {"NeutralOverOtherLanguages", kEnglishUk, {kGerman, kNeutral, kGermanAustria}, L"language=0"},
+        {"UserWithDefaultSublanguage", kGerman, {kNeutral, kGerman}, L"language=1031"},
+        {"NeutralAlone", kGerman, {kNeutral}, L"language=0"},
+    };
+    for (const LanguageCase& c : cases) {
+        std::vector<RcData> resources;
+        for (WORD language : c.languages) resources.push_back(settingsIn(language, languageText(language)));
+        PatchedExecutable executable(resources);
+        ASSERT_NE(executable.module(), nullptr) << c.name;
+        EXPECT_EQ(decipherResource(kSettingsResource, kLanguagePassphrase, executable.module(), c.user), c.expected)
+            << c.name;
+    }
+}
+
+// Without a language given, the user's default language of the session
+// decides: on the rig English (United States).
+TEST(EmbeddedSettingsLanguage, TheSessionsUserLanguageDecides) {
+    ASSERT_EQ(GetUserDefaultLangID(), kEnglishUs) << "the rig runs in English";
+    PatchedExecutable executable({settingsIn(kNeutral, languageText(kNeutral)),
+                                  settingsIn(kEnglishUs, languageText(kEnglishUs)),
+                                  settingsIn(kGerman, languageText(kGerman))});
+    ASSERT_NE(executable.module(), nullptr);
+    EXPECT_EQ(decipherResource(kSettingsResource, kLanguagePassphrase, executable.module()), L"language=1033");
 }

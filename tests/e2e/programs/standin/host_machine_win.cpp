@@ -1,6 +1,7 @@
 // What the launcher's process looked like when it created the VM, for the
 // tests that must compute what the launcher derived from it: environment
-// variables it set or read, and the memory figures of its percentage sizes.
+// variables it set or read, the memory figures of its percentage sizes, and
+// the stack of the thread that creates the VM.
 #include <windows.h>
 
 #include "host_machine.h"
@@ -23,7 +24,20 @@ std::string hostMachineLines() {
         lines += "environment " + name + "=" + recordWide(value) + "\n";
     }
     if (config.recordMemoryStatus) lines += memoryStatusLine();
+    if (config.recordThreadStack) lines += threadStackLine();
     return lines;
+}
+
+std::string threadStackLine() {
+    // The whole stack the system reserved for the calling thread, from the
+    // base of its allocation to its top (GetCurrentThreadStackLimits, which
+    // the headers declare only for newer Windows versions).
+    using StackLimits = void(WINAPI*)(ULONG_PTR*, ULONG_PTR*);
+    auto limits = reinterpret_cast<StackLimits>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetCurrentThreadStackLimits"));
+    ULONG_PTR low = 0, high = 0;
+    if (limits != nullptr) limits(&low, &high);
+    return "thread stack=" + decimalText((long long)(high - low)) + "\n";
 }
 
 std::string memoryStatusLine() {

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "record.h"
+#include "text_utf.h"
+
 namespace {
 
 // A visible top-level window of the class in this process (the launcher's
@@ -11,6 +14,7 @@ namespace {
 struct WindowSearch {
     const wchar_t* className;
     bool found;
+    HWND window;
     DWORD(WINAPI* threadProcessId)(HWND, DWORD*);
     BOOL(WINAPI* visible)(HWND);
     int(WINAPI* classNameOf)(HWND, wchar_t*, int);
@@ -23,14 +27,15 @@ BOOL CALLBACK findOwnWindow(HWND window, LPARAM parameter) {
     wchar_t name[64];
     if (pid == GetCurrentProcessId() && search->visible(window) && search->classNameOf(window, name, 64) > 0 &&
         lstrcmpW(name, search->className) == 0)
-        search->found = true;
+        search->found = true, search->window = window;
     return !search->found;
 }
 
-bool ownWindowShown(const std::wstring& className) {
+// The window found, or null.
+HWND ownWindowShown(const std::wstring& className) {
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    if (user32 == nullptr) return false;
-    WindowSearch search = {className.c_str(), false,
+    if (user32 == nullptr) return nullptr;
+    WindowSearch search = {className.c_str(), false, nullptr,
                            reinterpret_cast<DWORD(WINAPI*)(HWND, DWORD*)>(
                                GetProcAddress(user32, "GetWindowThreadProcessId")),
                            reinterpret_cast<BOOL(WINAPI*)(HWND)>(GetProcAddress(user32, "IsWindowVisible")),
@@ -39,9 +44,18 @@ bool ownWindowShown(const std::wstring& className) {
         reinterpret_cast<BOOL(WINAPI*)(WNDENUMPROC, LPARAM)>(GetProcAddress(user32, "EnumWindows"));
     if (enumWindows == nullptr || search.threadProcessId == nullptr || search.visible == nullptr ||
         search.classNameOf == nullptr)
-        return false;
+        return nullptr;
     enumWindows(findOwnWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return search.window;
+}
+
+// "<width>x<height>" of the window as it is now.
+std::string windowSize(HWND window) {
+    auto windowRect = reinterpret_cast<BOOL(WINAPI*)(HWND, RECT*)>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetWindowRect"));
+    RECT rect{};
+    if (windowRect == nullptr || !windowRect(window, &rect)) return "unknown";
+    return decimalText(rect.right - rect.left) + "x" + decimalText(rect.bottom - rect.top);
 }
 
 }  // namespace
@@ -49,5 +63,10 @@ bool ownWindowShown(const std::wstring& className) {
 void waitForOwnWindow(const std::u16string& className) {
     if (className.empty()) return;
     std::wstring name(className.begin(), className.end());
-    for (int waited = 0; waited < 120000 && !ownWindowShown(name); waited += 20) Sleep(20);
+    HWND window = ownWindowShown(name);
+    for (int waited = 0; waited < 120000 && window == nullptr; waited += 20) {
+        Sleep(20);
+        window = ownWindowShown(name);
+    }
+    recordEvent("window " + recordWide(name) + " " + (window != nullptr ? windowSize(window) : std::string("none")));
 }

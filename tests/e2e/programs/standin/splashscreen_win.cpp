@@ -15,10 +15,13 @@ __declspec(dllexport) int SplashLoadFile(const char* fileName) {
     return 1;
 }
 
+// Older runtimes' libraries lack this one (the variant without it).
+#ifndef STANDIN_WITHOUT_SET_FILE_JAR_NAME
 __declspec(dllexport) void SplashSetFileJarName(const char* fileName, const char* jarName) {
     recordEvent("splash SplashSetFileJarName\nparam[0]=" + recordAnsi(fileName) + "\nparam[1]=" +
                 recordAnsi(jarName));
 }
+#endif
 
 __declspec(dllexport) void SplashClose(void) { recordEvent("splash SplashClose"); }
 

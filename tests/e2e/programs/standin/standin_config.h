@@ -18,6 +18,7 @@ struct StandinConfig {
     std::vector<std::string> recordedVariables;  // environment variables recorded at VM creation
     bool recordMemoryStatus = false;            // record what GlobalMemoryStatus reports at VM creation
     bool recordClock = false;                   // "clock" lines at main's return and DestroyJavaVM
+    bool recordThreadStack = false;             // the stack the creating thread was given, at VM creation
     std::vector<std::string> rejectedOptions;   // option prefixes taken as unrecognised
     std::vector<std::string> missingClasses;    // "/" form; "*" means every application class
     LauncherHelperMode launcherHelper = LauncherHelperMode::Present;

@@ -64,6 +64,7 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     c.recordedVariables = splitList(ini.ascii(L"RecordEnvironment"));
     c.recordMemoryStatus = ini.flag(L"RecordMemoryStatus");
     c.recordClock = ini.flag(L"RecordClock");
+    c.recordThreadStack = ini.flag(L"RecordThreadStack");
     for (const std::string& name : splitList(ini.ascii(L"MissingClasses")))
         c.missingClasses.push_back(slashForm(name));
 
