@@ -326,7 +326,9 @@ TEST_P(ForwardingThread, StaysAttachedOnlyWhereIbmRuntimesAreAdmitted) {
     EXPECT_EQ(later.exitCode, 7u) << later;
     // The forwarding thread posts the answer before it would detach: wait
     // for its detach, if it comes, before the program ends.
-    if (!c.staysAttached) EXPECT_TRUE(app.waitFor("detach ")) << app.record();
+    if (!c.staysAttached) {
+        EXPECT_TRUE(app.waitFor("detach ")) << app.record();
+    }
     app.release();
     LaunchResult firstResult = first.get();
     ASSERT_TRUE(firstResult.exited) << firstResult;
@@ -346,7 +348,9 @@ TEST_P(ForwardingThread, StaysAttachedOnlyWhereIbmRuntimesAreAdmitted) {
     ASSERT_LT(attached, answered) << app.record();
     ASSERT_LT(answered, ended) << app.record();
     EXPECT_EQ(app.count("detach "), c.staysAttached ? 0u : 1u) << app.record();
-    if (!c.staysAttached) EXPECT_LT(lineOf("detach result=0"), ended) << app.record();
+    if (!c.staysAttached) {
+        EXPECT_LT(lineOf("detach result=0"), ended) << app.record();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, ForwardingThread,
