@@ -64,7 +64,8 @@ jvalue runMain(FakeMethod* method) {
         std::u16string trace = !config.stackTrace.empty()
                                    ? config.stackTrace
                                    : generatedTrace(config.mainThrows, config.mainThrowsMessage, method);
-        throwNew(config.mainThrows, config.mainThrowsMessage, trace, config.printStackTraceThrows);
+        FakeObject* thrown = throwNew(config.mainThrows, config.mainThrowsMessage, trace, config.printStackTraceThrows);
+        if (config.emptyStackTrace) thrown->trace.clear();
     }
     recordClockEvent("mainreturn");
     return zero();

@@ -27,6 +27,7 @@ struct StandinConfig {
     std::u16string mainThrowsMessage;
     std::u16string stackTrace;                  // printStackTrace text; empty: a generated one
     bool printStackTraceThrows = false;
+    bool emptyStackTrace = false;               // printStackTrace writes nothing at all
     bool mainExits = false;
     long long mainExitCode = 0;
     long long mainRunMillis = 0;

@@ -81,6 +81,7 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     c.mainThrowsMessage = unescapeIniText(ini.text(L"MainThrowsMessage"));
     c.stackTrace = unescapeIniText(ini.text(L"StackTrace"));
     c.printStackTraceThrows = ini.flag(L"PrintStackTraceThrows");
+    c.emptyStackTrace = ini.flag(L"EmptyStackTrace");
     c.mainExits = !ini.text(L"MainExitCode").empty();
     c.mainExitCode = ini.number(L"MainExitCode", 0);
     c.mainRunMillis = ini.number(L"MainRunMillis", 0);
