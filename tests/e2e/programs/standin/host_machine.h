@@ -9,3 +9,6 @@ std::string hostMachineLines();
 // "memory totalPhys=<n> availVirtual=<n>\n": what GlobalMemoryStatus tells
 // the host process now.
 std::string memoryStatusLine();
+
+// "workingfolder <path>\n": the host process's current folder now.
+std::string workingFolderLine();

@@ -23,7 +23,14 @@ std::string hostMachineLines() {
         lines += "environment " + name + "=" + recordWide(value) + "\n";
     }
     if (config.recordMemoryStatus) lines += memoryStatusLine();
+    if (config.recordWorkingFolder) lines += workingFolderLine();
     return lines;
+}
+
+std::string workingFolderLine() {
+    std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+    folder.resize(GetCurrentDirectoryW(DWORD(folder.size()), &folder[0]));
+    return "workingfolder " + recordWide(folder) + "\n";
 }
 
 std::string memoryStatusLine() {

@@ -17,6 +17,7 @@ struct StandinConfig {
     long long defaultStackSize = 0;
     std::vector<std::string> recordedVariables;  // environment variables recorded at VM creation
     bool recordMemoryStatus = false;            // record what GlobalMemoryStatus reports at VM creation
+    bool recordWorkingFolder = false;           // "workingfolder" lines at VM creation and secondaryMain
     bool recordClock = false;                   // "clock" lines at main's return and DestroyJavaVM
     std::vector<std::string> rejectedOptions;   // option prefixes taken as unrecognised
     std::vector<std::string> missingClasses;    // "/" form; "*" means every application class

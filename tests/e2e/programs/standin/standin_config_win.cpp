@@ -63,6 +63,7 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     c.rejectedOptions = splitList(ini.ascii(L"RejectOptions"));
     c.recordedVariables = splitList(ini.ascii(L"RecordEnvironment"));
     c.recordMemoryStatus = ini.flag(L"RecordMemoryStatus");
+    c.recordWorkingFolder = ini.flag(L"RecordWorkingFolder");
     c.recordClock = ini.flag(L"RecordClock");
     for (const std::string& name : splitList(ini.ascii(L"MissingClasses")))
         c.missingClasses.push_back(slashForm(name));
