@@ -12,14 +12,19 @@ namespace {
 DWORD WINAPI launcherThreadMain(void* parameter) {
     Launcher& launcher = *static_cast<Launcher*>(parameter);
     if (!launcher.createVm()) return 1;
-    if (!launcher.invokeMainClass()) return 1;
-    if (launcher.isService && launcher.javaVm != nullptr) {
+    bool ran = launcher.invokeMainClass();
+    // A thread that could not let go of the VM would keep a DestroyJavaVM
+    // on another thread waiting for it for ever: this one destroys it then.
+    void* env = nullptr;
+    JavaVM* vm = launcher.javaVm;
+    bool stillAttached = !ran && vm != nullptr && vm->GetEnv(&env, JNI_VERSION_1_2) == JNI_OK;
+    if (vm != nullptr && ((ran && launcher.isService) || stillAttached)) {
         // Waits for the Java program's non-daemon threads.
-        launcher.javaVm->DestroyJavaVM();
+        vm->DestroyJavaVM();
         launcher.javaVm = nullptr;
     }
     // Otherwise the VM lives on; the Launcher's destructor destroys it.
-    return 0;
+    return ran ? 0 : 1;
 }
 
 // A 64-bit runtime cannot be loaded here: the companion launcher runs it

@@ -199,5 +199,86 @@ TEST_P(Companion, ThatCannotStartIsReported) {
 INSTANTIATE_TEST_SUITE_P(BothArchs, Companion, testing::Values(Arch::x86, Arch::x64),
                          [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
 
+// A runtime of the other bitness beside the launcher, in its own folder or in
+// its "jre\": a runtime shipped with the launcher is taken as its own and
+// never machine-checked, so even with a "Pair Product" the launcher loads it
+// itself (which fails: message 222 with error 193) and starts no companion.
+struct OwnRuntimeCase {
+    const char* name;
+    const char* folder;  // relative to the application's folder
+};
+
+const OwnRuntimeCase kOwnRuntimes[] = {{"OwnFolder", ""}, {"JreSubfolder", "jre"}};
+
+class CompanionOwnRuntime : public testing::TestWithParam<std::tuple<Arch, OwnRuntimeCase>> {};
+
+TEST_P(CompanionOwnRuntime, IsNeverHandedToTheCompanion) {
+    Arch arch = std::get<0>(GetParam());
+    const OwnRuntimeCase& own = std::get<1>(GetParam());
+    CompanionApp app(arch);
+    fs::path home = own.folder[0] != '\0' ? app.folder().path() / own.folder : app.folder().path();
+    copyStandinRuntime(otherArch(arch), home);
+    app.writeSettings("", "Pair Product=" + windowsPath(app.companionPath()) + "\r\nPair Return Code=yes\r\n");
+    app.writeCompanionSettings(app.jrePathLine());
+
+    LaunchResult result = runLauncher(app.folder(), kArguments, {"click:1"});
+
+    ASSERT_EQ(result.windows.size(), 1u) << result;
+    EXPECT_EQ(result.windows[0].messageText(), "Konnte Java VM Bibliothek: " + windowsPath(home) +
+                                                   "\\bin\\client\\jvm.dll (Fehlernummer= 193) nicht laden.\n")
+        << result;
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, kFailureExitCode) << result;
+    EXPECT_TRUE(result.otherExits.empty()) << "the companion was started\n" << result;
+    EXPECT_EQ(companionStart(processEvents(result), result.pid), nullptr) << result;
+    EXPECT_FALSE(app.record().exists()) << app.record().text();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, CompanionOwnRuntime,
+                         testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kOwnRuntimes)),
+                         [](const testing::TestParamInfo<CompanionOwnRuntime::ParamType>& info) {
+                             return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
+
+// No runtime anywhere; the user picks one of the other bitness in dialog
+// 201. A runtime picked there is machine-checked: the companion runs it with
+// the launcher's command line, and the launcher never loads it itself.
+class CompanionPickedRuntime : public testing::TestWithParam<Arch> {};
+
+TEST_P(CompanionPickedRuntime, StartsTheCompanion) {
+    Arch arch = GetParam();
+    CompanionApp app(arch);
+    PrefixFolder picked("Picked Other Bits " + app.folder().path().parent_path().filename().string());
+    copyStandinRuntime(otherArch(arch), picked.path());
+    writeStandinConfig(picked.path(), "MainExitCode=7\r\n");
+    // Bounds that no registered runtime meets, so the dialog comes up.
+    std::string version = arch == Arch::x86 ? "70003.1" : "70003.2";
+    std::string bounds = "Minimum Version=" + version + "\r\nMaximum Version=" + version + "\r\n";
+    app.writeSettings(bounds, "Pair Product=" + windowsPath(app.companionPath()) + "\r\nPair Return Code=yes\r\n");
+    app.writeCompanionSettings("JRE Path=" + picked.windowsPath() + "\r\n");
+
+    LaunchResult result =
+        runLauncher(app.folder(), kArguments, {"click:202>click:1", "select:" + picked.windowsPath()});
+
+    ASSERT_EQ(result.windows.size(), 2u) << result;
+    EXPECT_EQ(result.windows[0].caption, "JRE nicht gefunden") << result;
+    EXPECT_EQ(result.windows[1].answerError, "") << result;
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 7u) << result;
+    const ProbeEvent* companion = companionStart(processEvents(result), result.pid);
+    ASSERT_NE(companion, nullptr) << "no companion was started\n" << result;
+    StandinRecord record(picked.path());
+    EXPECT_EQ(record.loadedVmLibraries(), std::vector<std::string>{picked.windowsPath() + "\\bin\\client\\jvm.dll"})
+        << "loaded once, by the companion\n" << record.text();
+    EXPECT_EQ(record.mainCalls(), std::vector<std::vector<std::string>>{kArguments}) << record.text();
+}
+
+// The probe cannot drive the 32-bit build's folder browser under qemu-user
+// (see runtime_write_back_test.cpp); the machine check of a picked runtime
+// is the same code in both builds, and the Windows tests check it on x86
+// and x64 images.
+INSTANTIATE_TEST_SUITE_P(x64Only, CompanionPickedRuntime, testing::Values(Arch::x64),
+                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+
 }  // namespace
 }  // namespace e2e

@@ -132,6 +132,25 @@ TEST_P(ExceptionReportCases, ShowsTheTraceWrittenBeforePrintStackTraceFailed) {
     EXPECT_EQ(result.exitCode, kFailureExitCode) << result;
 }
 
+// A throwable whose printStackTrace writes nothing: there is nothing to
+// report, so no dialog, and the run goes on as after Ignore (the exception
+// cleared, the thread detached, exit code 0).
+TEST_P(ExceptionReportCases, EmptyStackTraceShowsNothingAndCountsAsIgnore) {
+    StandinApp app = throwingApp(GetParam(), "Yes", "EmptyStackTrace=yes\r\n");
+    LaunchResult result = app.run({}, {"click:2"});
+
+    EXPECT_TRUE(result.windows.empty()) << result;
+    EXPECT_EQ(app.linesAfter("call CallVoidMethodV java/lang/IllegalStateException.printStackTrace"),
+              std::vector<std::string>{"(Ljava/io/PrintStream;)V"})
+        << "the trace was asked for\n" << app.record();
+    EXPECT_EQ(app.linesAfter("exceptionclear "), std::vector<std::string>{"java/lang/IllegalStateException"})
+        << app.record();
+    EXPECT_EQ(app.linesAfter("exit "), std::vector<std::string>{}) << app.record();
+    EXPECT_EQ(app.linesAfter("detach "), std::vector<std::string>{"result=0"}) << app.record();
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothArchs, ExceptionReportCases, testing::Values(Arch::x86, Arch::x64),
                          [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
 

@@ -140,12 +140,23 @@ struct RegistryCase {
     const char* version;  // the x86 build adds 1 to its last part, see below
     const char* javaHome;  // relative to the scenario's folder
     const char* runtimeAt;  // where the runtime really is, relative too
+    const char* jvmType;    // "JVM Type", empty for none
+    const char* library;    // the VM library loaded, relative to the runtime
 };
 
 const RegistryCase kRegistryCases[] = {
-    {"Jre", kJavaSoftJre, "70001.10", "installed\\jre8", "installed/jre8"},
+    {"Jre", kJavaSoftJre, "70001.10", "installed\\jre8", "installed/jre8", "", "bin\\client\\jvm.dll"},
     // A JDK's runtime is its "jre\" subfolder.
-    {"Jdk", kJavaSoftJdk, "70001.20", "installed\\jdk8", "installed/jdk8/jre"},
+    {"Jdk", kJavaSoftJdk, "70001.20", "installed\\jdk8", "installed/jdk8/jre", "", "bin\\client\\jvm.dll"},
+    // The runtime holds both VMs. Under the "Java Runtime Environment" key the
+    // search itself looks with the default order, but the VM library of the
+    // chosen runtime is taken with "JVM Type" as set: the server VM.
+    {"JreFavorServer", kJavaSoftJre, "70001.40", "installed\\jre8", "installed/jre8", "favor_server",
+     "bin\\server\\jvm.dll"},
+    {"JdkFavorServer", kJavaSoftJdk, "70001.50", "installed\\jdk8", "installed/jdk8/jre", "favor_server",
+     "bin\\server\\jvm.dll"},
+    {"JreServer", kJavaSoftJre, "70001.60", "installed\\jre8", "installed/jre8", "server",
+     "bin\\server\\jvm.dll"},
 };
 
 class RegistryDiscovery : public testing::TestWithParam<std::tuple<Arch, RegistryCase>> {};
@@ -160,11 +171,12 @@ TEST_P(RegistryDiscovery, RunsTheRegisteredRuntime) {
     RegisteredRuntime registered(ownRegistryView(arch), entry.root, version,
                                  windowsPath(app.path().parent_path()) + "\\" + entry.javaHome);
     ASSERT_EQ(registered.error(), "");
-    writeApplication(app, "Minimum Version=" + version + "\r\nMaximum Version=" + version + "\r\n");
+    std::string jvmType = *entry.jvmType ? std::string("JVM Type=") + entry.jvmType + "\r\n" : std::string();
+    writeApplication(app, "Minimum Version=" + version + "\r\nMaximum Version=" + version + "\r\n" + jvmType);
 
     LaunchResult result = runLauncher(app, kArguments);
 
-    expectRanFrom(result, home, "bin\\client\\jvm.dll");
+    expectRanFrom(result, home, entry.library);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, RegistryDiscovery,

@@ -7,10 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 #include "launcher_run.h"
 #include "standin_runtime.h"
@@ -44,29 +42,6 @@ std::vector<std::string> filesUnder(const fs::path& folder) {
     std::sort(files.begin(), files.end());
     return files;
 }
-
-// A folder on the prefix's drive C:, removed again when the test ends.
-// Wine's folder browser walks its tree from the desktop through drive C:;
-// it cannot select a folder on the drive that maps the Linux root.
-class PrefixFolder {
-public:
-    explicit PrefixFolder(const std::string& name) : name_(name) {
-        const char* prefix = std::getenv("WINEPREFIX");
-        if (prefix == nullptr) throw std::runtime_error("WINEPREFIX is not set: run through ctest");
-        path_ = fs::path(prefix) / "drive_c" / name;
-        fs::create_directories(path_);
-    }
-    ~PrefixFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-    std::string windowsPath() const { return "C:\\" + name_; }
-
-private:
-    std::string name_;
-    fs::path path_;
-};
 
 class JrePathWriteBack : public testing::TestWithParam<std::tuple<Arch, AppKind>> {};
 

@@ -255,6 +255,46 @@ TEST_P(SingleInstance, IntFormThatThrowsEndsTheLaterStartWithMinusOne) {
     EXPECT_EQ(app.count("exceptiondescribe java/lang/IllegalStateException"), 1u) << app.record();
 }
 
+// A block whose listener thread has ended, as a first instance that can no
+// longer take hand-overs leaves it (the probe founds and holds it): the
+// later start cannot hand over and ends with -1, without a message and
+// without a VM of its own.
+TEST_P(SingleInstance, LaterStartThatCannotHandOverEndsWithMinusOne) {
+    SingleInstanceApp app(GetParam(), "yes", "SecondaryMain=int\r\nSecondaryMainResult=7\r\n");
+    std::string name = windowsPath(app.folder().exePath());
+    std::replace(name.begin(), name.end(), '\\', '_');
+    const fs::path hold = app.folder().path() / "channel-held";
+    std::future<ProcessResult> holder = std::async(std::launch::async, [&] {
+        return runProcess({wine64().string(), probeExe().string(), "channel", name, windowsPath(hold)}, 180s);
+    });
+    struct Release {
+        const fs::path& hold;
+        std::future<ProcessResult>& holder;
+        ~Release() {
+            // Until the probe has made the file, deleting it would not end it.
+            while (holder.valid() && holder.wait_for(100ms) != std::future_status::ready) {
+                std::error_code ignored;
+                fs::remove(hold, ignored);
+            }
+        }
+    } release{hold, holder};
+    auto deadline = std::chrono::steady_clock::now() + 120s;
+    while (!fs::exists(hold) && holder.wait_for(0s) != std::future_status::ready && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(fs::exists(hold)) << "the probe founded no block";
+
+    LaunchResult later = runLauncher(app.folder(), {"x"});
+
+    ASSERT_TRUE(later.exited) << later;
+    EXPECT_EQ(later.exitCode, kFailureExitCode) << later;
+    EXPECT_TRUE(later.windows.empty()) << later;
+    EXPECT_EQ(app.count(kVmCreated), 0u) << "the later start ran a VM of its own\n" << app.record();
+    fs::remove(hold);
+    ProcessResult held = holder.get();
+    EXPECT_EQ(held.exitStatus, 0) << held.output;
+    EXPECT_NE(held.output.find("\"event\":\"channel\""), std::string::npos) << held.output;
+}
+
 // Once the first instance has ended, the next start founds a new channel
 // and runs main itself.
 TEST_P(SingleInstance, StartAfterTheFirstHasEndedFoundsANewChannel) {

@@ -93,6 +93,51 @@ TEST_P(Splash, NoSplashOptionShowsNothingAndReachesMain) {
     }
 }
 
+// "-nosplash" and "/nosplash" only among the "Cmd" items: they reach main,
+// but the splash is decided on the command line alone, so it shows: the own
+// window, or the runtime's splash when that is preferred.
+TEST_P(Splash, NoSplashOnlyInCmdStillShowsTheSplash) {
+    struct Case {
+        const char* nativePreferred;
+        const char* standin;
+    };
+    const Case cases[] = {{"no", kMainAfterSplash}, {"Yes", kSlowMain}};
+    for (const Case& c : cases) {
+        SplashApp app(GetParam());
+        writeSolidImage(app.path("splash.png"), 64, 48, {0x30, 0x60, 0x10});
+        app.writeSettings("Splash Screen=" + app.windowsName("splash.png") + "\r\nPreffer Native Splash Screen=" +
+                              c.nativePreferred + "\r\n",
+                          "Cmd=-nosplash /nosplash\r\n");
+        app.writeStandin(c.standin);
+
+        LaunchResult result = app.run({"file.txt"});
+
+        bool native = std::string(c.nativePreferred) == "Yes";
+        std::vector<const Window*> splash = splashWindows(result);
+        if (native) {
+            EXPECT_TRUE(result.windows.empty()) << result;
+            EXPECT_EQ(app.count("splash SplashInit"), 1u) << app.recordText();
+            EXPECT_EQ(app.count("splash SplashClose"), 1u) << app.recordText();
+        } else {
+            ASSERT_EQ(splash.size(), 1u) << "the splash was suppressed by Cmd\n" << result;
+            EXPECT_EQ(splash[0]->width, 64u) << result;
+            EXPECT_TRUE(splash[0]->gone) << result;
+            EXPECT_EQ(app.count("splash "), 0u) << app.recordText();
+        }
+        ASSERT_TRUE(result.exited) << result;
+        EXPECT_EQ(result.exitCode, 0u) << result;
+        int call = app.lineOf(kMainCall);
+        ASSERT_GE(call, 0) << app.recordText();
+        std::vector<std::string> lines = app.record();
+        const std::vector<std::string> expected = {"param[0]=String[3]", "arg[0]=file.txt", "arg[1]=-nosplash",
+                                                   "arg[2]=/nosplash"};
+        ASSERT_GE(lines.size(), static_cast<size_t>(call) + 1 + expected.size()) << app.recordText();
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + call + 1, lines.begin() + call + 1 + expected.size()),
+                  expected)
+            << app.recordText();
+    }
+}
+
 // A missing or unreadable image: nothing to see, and the launch goes on.
 TEST_P(Splash, UnreadableImageShowsNothingAndLaunches) {
     for (const char* image : {"missing.png", "broken.png"}) {

@@ -18,6 +18,7 @@ struct LifetimeCase {
     std::vector<std::string> answers;
     std::uint32_t exitCode;
     std::vector<std::string> destroyCalls;  // "<wait> thread=creator|other", one per DestroyJavaVM
+    const char* detach = "detach result=0";  // the launcher thread's detach after main
 };
 
 const LifetimeCase kCases[] = {
@@ -25,6 +26,11 @@ const LifetimeCase kCases[] = {
     {"ServiceOnTheLauncherThread", "Application Type=service\r\n", "", {}, 0, {"0 thread=creator"}},
     {"NotAfterAFailedCreation", "", "CreateResult=-1\r\n", {"click:1"}, kFailureExitCode, {}},
     {"NotAfterTheProgramEndedTheProcess", "", "MainExitCode=3\r\n", {}, 3, {}},
+    // main returned, but the launcher thread could not detach: a DestroyJavaVM
+    // on the main thread would wait for that thread for ever, so the thread
+    // destroys the VM itself, and the run is a failure without a message.
+    {"DetachFailedOnTheLauncherThread", "", "DetachResult=-1\r\n", {}, kFailureExitCode, {"0 thread=creator"},
+     "detach result=-1"},
 };
 
 class VmLifetime : public testing::TestWithParam<std::tuple<Arch, LifetimeCase>> {};
@@ -38,14 +44,16 @@ TEST_P(VmLifetime, DestroyJavaVmWhereTheLauncherMustCallIt) {
 
     LaunchResult result = app.run({}, c.answers);
 
+    EXPECT_EQ(result.windows.size(), c.answers.size()) << result;
     ASSERT_TRUE(result.exited) << result;
     EXPECT_EQ(result.exitCode, c.exitCode) << result;
     StandinRecord record = app.standinRecord();
     EXPECT_EQ(record.destroyCalls(), c.destroyCalls) << record.text();
     if (!c.destroyCalls.empty()) {
         // Only once main has returned and the launcher thread has let go of the VM.
-        EXPECT_LT(record.lineOf("return com/example/App.main"), record.lineOf("detach result=0")) << record.text();
-        EXPECT_LT(record.lineOf("detach result=0"), record.lineOf("destroyvm wait=")) << record.text();
+        EXPECT_GE(record.lineOf(c.detach), 0) << record.text();
+        EXPECT_LT(record.lineOf("return com/example/App.main"), record.lineOf(c.detach)) << record.text();
+        EXPECT_LT(record.lineOf(c.detach), record.lineOf("destroyvm wait=")) << record.text();
         EXPECT_EQ(record.linesAfter("destroyvm result="), std::vector<std::string>{"0"}) << record.text();
     }
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "single_instance_app.h"
 #include "standin_app.h"
 
 namespace e2e {
@@ -84,6 +85,39 @@ TEST_P(WorkingFolder, OfALauncherAtADriveRootIsTheRoot) {
     EXPECT_EQ(result.exitCode, 0u) << result;
     EXPECT_EQ(contentOf(root.path("-out.txt")), kPrinted) << app.record();
     EXPECT_FALSE(fs::exists(root.path("-started-here") / (stem + "-out.txt")));
+}
+
+// A single instance: the first start, made from another folder, works in
+// the launcher's folder; a later start, made from yet another folder, hands
+// over, and the first instance still works in the launcher's folder when its
+// secondaryMain runs (the stand-in records the folder at both points).
+TEST_P(WorkingFolder, StaysTheLaunchersFolderAcrossAHandOver) {
+    SingleInstanceApp app(GetParam(), "yes",
+                          "SecondaryMain=int\r\nSecondaryMainResult=7\r\nRecordWorkingFolder=yes\r\n",
+                          "Override WorkingDir=Yes\r\n");
+    fs::path firstFrom = app.folder().appData() / "first", laterFrom = app.folder().appData() / "later";
+    fs::create_directories(firstFrom);
+    fs::create_directories(laterFrom);
+    LaunchOptions options;
+    options.timeout = 240s;
+    options.workingDirectory = windowsPath(firstFrom);
+    std::future<LaunchResult> first =
+        std::async(std::launch::async, [&app, options] { return runLauncher(app.folder(), {"first"}, {}, options); });
+    ASSERT_TRUE(app.waitFor(kMainCall)) << app.record();
+
+    options.workingDirectory = windowsPath(laterFrom);
+    LaunchResult later = runLauncher(app.folder(), {"later"}, {}, options);
+    app.release();
+    LaunchResult firstResult = first.get();
+
+    ASSERT_TRUE(later.exited) << later;
+    EXPECT_EQ(later.exitCode, 7u) << later;
+    ASSERT_TRUE(firstResult.exited) << firstResult;
+    EXPECT_EQ(firstResult.exitCode, 0u) << firstResult;
+    std::string own = windowsPath(app.folder().path());
+    EXPECT_EQ(StandinRecord(app.folder().path()).linesAfter("workingfolder "), (std::vector<std::string>{own, own}))
+        << "at VM creation and at secondaryMain\n" << app.record();
+    EXPECT_EQ(callsOf(app, kSecondaryCall).size(), 1u) << app.record();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, WorkingFolder, testing::Values(Arch::x86, Arch::x64),

@@ -70,4 +70,17 @@ void AppFolder::embedSettings(const std::string& settingsText, const std::string
     if (probe.exitStatus != 0) throw std::runtime_error("probe embed failed: " + probe.output);
 }
 
+PrefixFolder::PrefixFolder(const std::string& name) : name_(name) {
+    adoptWineSession();
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (prefix == nullptr) throw std::runtime_error("WINEPREFIX is not set: run through ctest");
+    path_ = fs::path(prefix) / "drive_c" / name;
+    fs::create_directories(path_);
+}
+
+PrefixFolder::~PrefixFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
 }  // namespace e2e

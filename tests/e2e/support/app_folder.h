@@ -46,4 +46,22 @@ private:
     fs::path path_;
 };
 
+// A folder on the Wine prefix's drive C:, removed again when the object goes.
+// Wine's folder browser walks its tree from the desktop through drive C:;
+// it cannot select a folder on the drive that maps the Linux root.
+class PrefixFolder {
+public:
+    explicit PrefixFolder(const std::string& name);
+    ~PrefixFolder();
+    PrefixFolder(const PrefixFolder&) = delete;
+    PrefixFolder& operator=(const PrefixFolder&) = delete;
+
+    const fs::path& path() const { return path_; }
+    std::string windowsPath() const { return "C:\\" + name_; }
+
+private:
+    std::string name_;
+    fs::path path_;
+};
+
 }  // namespace e2e

@@ -9,6 +9,12 @@
 //       exit code of every process as an unsigned 32-bit number.
 //   probe embed EXE ID FILE [ID FILE...]
 //       Adds FILE as RCDATA resource ID (language neutral) to EXE in place.
+//   probe channel NAME HOLD_FILE
+//       Founds a single-instance block named NAME (2092 bytes) as a first
+//       instance whose listener thread has already ended would leave it:
+//       the probe's own process id, a registered message, and the id of a
+//       thread that has ended. Creates HOLD_FILE once the block stands and
+//       keeps it until HOLD_FILE is deleted (at most two minutes).
 //
 // Output: one JSON object per line, "event" says what it is; a reported
 // window that is destroyed or hidden again gets a "gone" record. Exit code 0
@@ -269,11 +275,42 @@ int embedCommand(int argc, wchar_t** argv) {
     return 0;
 }
 
+DWORD WINAPI endAtOnce(void*) { return 0; }
+
+int channelCommand(int argc, wchar_t** argv) {
+    if (argc != 4) return usage(L"probe channel NAME HOLD_FILE");
+    const DWORD kBlockBytes = 2092;
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kBlockBytes, argv[2]);
+    if (mapping == nullptr || GetLastError() == ERROR_ALREADY_EXISTS)
+        return failure(L"cannot found the block", GetLastError());
+    auto* block = static_cast<DWORD*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, kBlockBytes));
+    if (block == nullptr) return failure(L"MapViewOfFile failed", GetLastError());
+    DWORD listener = 0;
+    HANDLE thread = CreateThread(nullptr, 0, &endAtOnce, nullptr, 0, &listener);
+    if (thread == nullptr) return failure(L"CreateThread failed", GetLastError());
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    block[2] = RegisterWindowMessageW(argv[2]);
+    block[1] = GetCurrentProcessId();
+    block[0] = listener;
+    HANDLE hold = CreateFileW(argv[3], GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hold == INVALID_HANDLE_VALUE) return failure(L"cannot create the hold file", GetLastError());
+    CloseHandle(hold);
+    JsonLine().field("event", "channel").field("listener", static_cast<std::uint64_t>(listener)).emit();
+    for (int waited = 0; waited < 120000 && GetFileAttributesW(argv[3]) != INVALID_FILE_ATTRIBUTES; waited += 50)
+        Sleep(50);
+    UnmapViewOfFile(block);
+    CloseHandle(mapping);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     std::wstring command = argc > 1 ? argv[1] : L"";
     if (command == L"run") return runCommand(argc, argv);
     if (command == L"embed") return embedCommand(argc, argv);
-    return usage(L"probe run|embed ...");
+    if (command == L"channel") return channelCommand(argc, argv);
+    return usage(L"probe run|embed|channel ...");
 }

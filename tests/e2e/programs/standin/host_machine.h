@@ -12,3 +12,5 @@ std::string memoryStatusLine();
 
 // "thread stack=<n>\n": the bytes of stack reserved for the calling thread.
 std::string threadStackLine();
+// "workingfolder <path>\n": the host process's current folder now.
+std::string workingFolderLine();

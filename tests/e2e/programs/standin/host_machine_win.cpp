@@ -25,6 +25,7 @@ std::string hostMachineLines() {
     }
     if (config.recordMemoryStatus) lines += memoryStatusLine();
     if (config.recordThreadStack) lines += threadStackLine();
+    if (config.recordWorkingFolder) lines += workingFolderLine();
     return lines;
 }
 
@@ -38,6 +39,12 @@ std::string threadStackLine() {
     ULONG_PTR low = 0, high = 0;
     if (limits != nullptr) limits(&low, &high);
     return "thread stack=" + decimalText((long long)(high - low)) + "\n";
+}
+
+std::string workingFolderLine() {
+    std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+    folder.resize(GetCurrentDirectoryW(DWORD(folder.size()), &folder[0]));
+    return "workingfolder " + recordWide(folder) + "\n";
 }
 
 std::string memoryStatusLine() {

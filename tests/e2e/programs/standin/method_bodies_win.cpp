@@ -3,6 +3,7 @@
 
 #include "call_record.h"
 #include "clock_event.h"
+#include "host_machine.h"
 #include "own_window.h"
 #include "record.h"
 #include "standin_config.h"
@@ -64,7 +65,8 @@ jvalue runMain(FakeMethod* method) {
         std::u16string trace = !config.stackTrace.empty()
                                    ? config.stackTrace
                                    : generatedTrace(config.mainThrows, config.mainThrowsMessage, method);
-        throwNew(config.mainThrows, config.mainThrowsMessage, trace, config.printStackTraceThrows);
+        FakeObject* thrown = throwNew(config.mainThrows, config.mainThrowsMessage, trace, config.printStackTraceThrows);
+        if (config.emptyStackTrace) thrown->trace.clear();
     }
     recordClockEvent("mainreturn");
     return zero();
@@ -72,6 +74,7 @@ jvalue runMain(FakeMethod* method) {
 
 jvalue runSecondaryMain(FakeMethod* method, const jvalue* args) {
     const StandinConfig& config = standinConfig();
+    if (config.recordWorkingFolder) recordEvent(workingFolderLine());
     sleepFor(config.secondaryMainRunMillis);
     if (!config.secondaryMainThrows.empty()) {
         throwNew(config.secondaryMainThrows, u"", generatedTrace(config.secondaryMainThrows, u"", method));

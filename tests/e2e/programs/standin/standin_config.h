@@ -17,6 +17,7 @@ struct StandinConfig {
     long long defaultStackSize = 0;
     std::vector<std::string> recordedVariables;  // environment variables recorded at VM creation
     bool recordMemoryStatus = false;            // record what GlobalMemoryStatus reports at VM creation
+    bool recordWorkingFolder = false;           // "workingfolder" lines at VM creation and secondaryMain
     bool recordClock = false;                   // "clock" lines at main's return and DestroyJavaVM
     bool recordThreadStack = false;             // the stack the creating thread was given, at VM creation
     std::vector<std::string> rejectedOptions;   // option prefixes taken as unrecognised
@@ -28,6 +29,7 @@ struct StandinConfig {
     std::u16string mainThrowsMessage;
     std::u16string stackTrace;                  // printStackTrace text; empty: a generated one
     bool printStackTraceThrows = false;
+    bool emptyStackTrace = false;               // printStackTrace writes nothing at all
     bool mainExits = false;
     long long mainExitCode = 0;
     long long mainRunMillis = 0;

@@ -63,6 +63,7 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     c.rejectedOptions = splitList(ini.ascii(L"RejectOptions"));
     c.recordedVariables = splitList(ini.ascii(L"RecordEnvironment"));
     c.recordMemoryStatus = ini.flag(L"RecordMemoryStatus");
+    c.recordWorkingFolder = ini.flag(L"RecordWorkingFolder");
     c.recordClock = ini.flag(L"RecordClock");
     c.recordThreadStack = ini.flag(L"RecordThreadStack");
     for (const std::string& name : splitList(ini.ascii(L"MissingClasses")))
@@ -82,6 +83,7 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     c.mainThrowsMessage = unescapeIniText(ini.text(L"MainThrowsMessage"));
     c.stackTrace = unescapeIniText(ini.text(L"StackTrace"));
     c.printStackTraceThrows = ini.flag(L"PrintStackTraceThrows");
+    c.emptyStackTrace = ini.flag(L"EmptyStackTrace");
     c.mainExits = !ini.text(L"MainExitCode").empty();
     c.mainExitCode = ini.number(L"MainExitCode", 0);
     c.mainRunMillis = ini.number(L"MainRunMillis", 0);
