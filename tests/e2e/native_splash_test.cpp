@@ -97,7 +97,10 @@ TEST_P(NativeSplash, LibraryWithoutAnEntryPointFallsBackToTheOwnWindow) {
         app.writeStandin(failedStart ? "CreateWaitsForWindow=SplashScreenWindow\r\nCreateResult=-6\r\n"
                                      : kMainAfterSplash);
 
-        LaunchResult result = app.run({}, {"wait", "click:1"});
+        // The box of a failed start may be seen before the splash window or
+        // after it (the probe reads windows from the top): both get OK, which
+        // the window without buttons cannot take.
+        LaunchResult result = failedStart ? app.run({}, {"click:1", "click:1"}) : app.run();
 
         std::vector<const Window*> splash = splashWindows(result);
         ASSERT_EQ(splash.size(), 1u) << result;
@@ -111,7 +114,9 @@ TEST_P(NativeSplash, LibraryWithoutAnEntryPointFallsBackToTheOwnWindow) {
         EXPECT_EQ(app.count("splash SplashLoadFile"), 0u) << app.recordText();
         EXPECT_EQ(app.count("splash SplashClose"), 1u) << app.recordText();
         if (failedStart) {
-            EXPECT_EQ(result.windowsWithText("JNI Fehler").size(), 1u) << result;
+            std::vector<const Window*> boxes = result.windowsWithText("JNI Fehler");
+            ASSERT_EQ(boxes.size(), 1u) << result;
+            EXPECT_EQ(boxes[0]->answerError, "") << result;
         } else {
             EXPECT_TRUE(app.mainCalled()) << app.recordText();
             EXPECT_GT(app.lineOf("splash SplashClose"), app.lineOf("return com/example/App.main")) << app.recordText();
