@@ -6,8 +6,10 @@
 # JUNIT.xml is ctest's --output-junit file. Every ctest entry is one case,
 # except the rig's session start and stop; an entry with a file
 # RESULTS_DIR/ENTRY.txt (written by tests/rig/wine-gtest.sh) counts its
-# GoogleTest cases instead, and a failed entry whose cases all passed (its
-# program died outside a test) is one failure more. Each FAILED_NAME (a
+# GoogleTest cases instead (tests/rig/e2e-entry.sh writes one for each
+# end-to-end entry, whose one case is the entry itself), and a failed entry
+# whose cases all passed (its program died outside a test) is one failure
+# more. Each FAILED_NAME (a
 # preset that did not build) is one failure. Lists the skipped and the failed
 # tests and the re-runs after qemu crashes, then ends with the line
 # "N passed, M failed" (", S skipped" when anything was skipped). Exits
@@ -68,7 +70,12 @@ if [ -s "$junit" ]; then
         reruns=$((reruns + case_name))
         continue
       fi
-      count "$case_verdict" "$name.$case_name"
+      # An end-to-end entry is its one case (tests/rig/e2e-entry.sh).
+      if [ "$name" = "${name%".$case_name"}.$case_name" ]; then
+        count "$case_verdict" "$name"
+      else
+        count "$case_verdict" "$name.$case_name"
+      fi
       [ "$case_verdict" != failed ] || cases_failed=$((cases_failed + 1))
     done <"$file"
     if [ "$verdict" != passed ] && [ $cases_failed -eq 0 ]; then

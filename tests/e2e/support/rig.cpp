@@ -12,6 +12,11 @@
 
 namespace e2e {
 
+namespace {
+// What qemu-user prints when it lets a 32-bit Wine process die.
+constexpr const char* kQemuCrashLine = "uncaught target signal";
+}  // namespace
+
 std::string archName(Arch arch) { return arch == Arch::x86 ? "x86" : "x64"; }
 
 fs::path windowsBuildDir(Arch arch) {
@@ -87,9 +92,22 @@ ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::mill
     close(pipeFds[0]);
     if (errorsFd >= 0) {
         lseek(errorsFd, 0, SEEK_SET);
+        std::string errors;
         ssize_t n;
-        while ((n = read(errorsFd, buffer, sizeof buffer)) > 0) fwrite(buffer, 1, static_cast<size_t>(n), stderr);
+        while ((n = read(errorsFd, buffer, sizeof buffer)) > 0) errors.append(buffer, static_cast<size_t>(n));
         close(errorsFd);
+        fwrite(errors.data(), 1, errors.size(), stderr);
+        // In the test's own output, in order with its failures: the rig
+        // (tests/rig/e2e-entry.sh) runs a case again that failed only after this.
+        size_t crash = errors.find(kQemuCrashLine);
+        if (crash != std::string::npos) {
+            size_t lineStart = errors.rfind('\n', crash);
+            lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+            std::string line = errors.substr(lineStart, errors.find('\n', crash) - lineStart);
+            std::fflush(stderr);
+            std::printf("e2e: qemu killed a process of the run: %s\n", line.c_str());
+            std::fflush(stdout);
+        }
     }
     if (!result.timedOut) result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
