@@ -27,6 +27,12 @@ source "$root/scripts/lib/wine-bench.sh"
 "$cc" -Os -s -mwindows -I "$root/src/vm/jni" -I /usr/lib/jvm/java-17-openjdk-amd64/include \
   "$root/bench/floor_host.c" -o "$work/floor.exe"
 
+# The stand-in keeps its record in memory until the VM is destroyed, as a
+# real runtime writes no file per JNI call: otherwise a host that makes more
+# calls (the launcher loads main through LauncherHelper) pays for writes that
+# no real runtime makes.
+export STANDIN_RECORD_AT_END=1
+
 # The launcher and the floor each run from an application folder of their
 # own with the same runtime in jre\ and a main that returns at once.
 for program in app floor; do

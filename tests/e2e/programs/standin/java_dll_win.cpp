@@ -9,5 +9,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
         // java.dll lives in <home>\bin\.
         recordLoadOfThisDll(1);
     }
+    if (reason == DLL_PROCESS_DETACH) flushRecord();
     return TRUE;
 }

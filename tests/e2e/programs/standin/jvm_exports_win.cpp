@@ -45,6 +45,7 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
         return FALSE;
 #endif
     }
+    if (reason == DLL_PROCESS_DETACH) flushRecord();
     return TRUE;
 }
 

@@ -19,7 +19,12 @@ const std::wstring& recordHome();
 void recordLoadOfThisDll(int levelsUp);
 
 // Appends the lines in one write; a missing final line break is added.
+// With STANDIN_RECORD_AT_END set (benchmarks) the lines are held until the
+// VM is destroyed or flushRecord is called.
 void recordEvent(const std::string& lines);
+
+// Writes what is held (at the DLL's unload).
+void flushRecord();
 
 // Shorthands for values inside an event.
 std::string recordText(const std::u16string& text);   // UTF-16 text, escaped

@@ -52,11 +52,19 @@ void recordLoadOfThisDll(int levelsUp) {
 
 const std::wstring& recordHome() { return homeFolder; }
 
-void recordEvent(const std::string& lines) {
-    std::string text = lines;
-    if (text.empty() || text.back() != '\n') text += '\n';
+namespace {
+// Benchmarks set STANDIN_RECORD_AT_END: a real runtime writes no file per
+// JNI call, so the record is kept in memory until the VM is destroyed or the
+// DLL unloaded, and a host that makes more calls is not charged for writes
+// a real runtime never makes.
+bool recordAtEnd() {
+    static const bool atEnd = GetEnvironmentVariableW(L"STANDIN_RECORD_AT_END", nullptr, 0) > 0;
+    return atEnd;
+}
+std::string* heldRecord = nullptr;  // never freed: the record may be flushed at unload
+
+void appendToRecordFile(const std::string& text) {
     const std::wstring path = homeFolder + L"standin-record.txt";
-    AcquireSRWLockExclusive(&recordLock);
     // Two launchers of one application append to the same record. Wine
     // appends by writing at the size it last saw, so without a lock across
     // processes one line can overwrite another.
@@ -73,6 +81,32 @@ void recordEvent(const std::string& lines) {
         WriteFile(file.get(), text.data(), DWORD(text.size()), &written, nullptr);
     }
     if (locked) ReleaseMutex(acrossProcesses.get());
+}
+}  // namespace
+
+void recordEvent(const std::string& lines) {
+    std::string text = lines;
+    if (text.empty() || text.back() != '\n') text += '\n';
+    AcquireSRWLockExclusive(&recordLock);
+    if (!recordAtEnd()) {
+        appendToRecordFile(text);
+    } else {
+        if (heldRecord == nullptr) heldRecord = new std::string;
+        *heldRecord += text;
+        if (text.rfind("destroyvm result=", 0) == 0) {
+            appendToRecordFile(*heldRecord);
+            heldRecord->clear();
+        }
+    }
+    ReleaseSRWLockExclusive(&recordLock);
+}
+
+void flushRecord() {
+    AcquireSRWLockExclusive(&recordLock);
+    if (heldRecord != nullptr && !heldRecord->empty()) {
+        appendToRecordFile(*heldRecord);
+        heldRecord->clear();
+    }
     ReleaseSRWLockExclusive(&recordLock);
 }
 
