@@ -68,6 +68,17 @@ TEST(ProbeOutput, TimeoutAndStartFailureAreReported) {
     EXPECT_EQ(notStarted.pid, 0u);
     EXPECT_FALSE(notStarted.exited);
     EXPECT_EQ(notStarted.startError, "CreateProcessW failed (2)");
+    EXPECT_EQ(notStarted.startRetries, 0);
+
+    // Starts Wine could not set up are counted; the one that worked is the launch.
+    LaunchResult retried = parseProbeOutput(R"({"event":"startretry","code":1359})" "\n"
+                                            R"({"event":"startretry","code":1359})" "\n"
+                                            R"({"event":"started","pid":12})" "\n"
+                                            R"({"event":"exit","pid":12,"code":0})" "\n");
+    EXPECT_EQ(retried.startRetries, 2);
+    EXPECT_EQ(retried.pid, 12u);
+    EXPECT_TRUE(retried.exited);
+    EXPECT_EQ(retried.startError, "");
 }
 
 TEST(ProbeOutput, ReadsPlaceStylesAndWindowsThatWent) {

@@ -1,5 +1,7 @@
 #include "launcher_run.h"
 
+#include <cstdio>
+
 #include <sstream>
 
 #include "json_value.h"
@@ -120,6 +122,8 @@ LaunchResult parseProbeOutput(const std::string& output) {
             }
         } else if (event == "timeout") {
             result.timedOut = true;
+        } else if (event == "startretry") {
+            ++result.startRetries;
         } else if (event == "error") {
             result.startError = record["message"].text() + " (" + std::to_string(record["code"].number()) + ")";
         }
@@ -155,6 +159,9 @@ LaunchResult runLauncher(const AppFolder& app, const std::vector<std::string>& a
     // Generous: the probe keeps its own time; this only guards against a probe that hangs.
     ProcessResult probe = runProcess(argv, options.timeout + std::chrono::seconds(60));
     LaunchResult result = parseProbeOutput(probe.output);
+    if (result.startRetries > 0)
+        std::printf("e2e: Wine could not set up the launcher's process; the probe started it again (%d)\n",
+                    result.startRetries);
     if (probe.timedOut) {
         result.timedOut = true;
         result.startError = "the probe itself did not end";

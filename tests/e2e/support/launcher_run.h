@@ -66,6 +66,7 @@ struct LaunchResult {
     bool timedOut = false;         // the probe's time ran out and it killed the processes
     std::vector<ProcessExit> otherExits;  // processes the launcher started
     std::string startError;        // the probe could not start the launcher
+    int startRetries = 0;          // starts Wine could not set up, tried again by the probe
     std::string transcript;        // the probe's raw output, for failure messages
 
     // Windows whose message text (or, failing that, caption) contains the text.

@@ -159,10 +159,21 @@ int run(const RunRequest& request) {
     startup.hStdError = errors;
     PROCESS_INFORMATION process = {};
     std::wstring commandLine = request.commandLine;
-    BOOL started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                  request.workingDirectory.empty() ? nullptr : request.workingDirectory.c_str(),
-                                  &startup, &process);
-    DWORD startError = GetLastError();
+    // Now and then Wine cannot set up a new process at all (ERROR_INTERNAL_ERROR,
+    // before any of the program has run): that start is tried again, at
+    // most twice, and reported. Any other failure stands.
+    BOOL started = FALSE;
+    DWORD startError = 0;
+    for (int attempt = 1;; ++attempt) {
+        started = CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                 request.workingDirectory.empty() ? nullptr : request.workingDirectory.c_str(),
+                                 &startup, &process);
+        startError = GetLastError();
+        if (started || startError != ERROR_INTERNAL_ERROR || attempt == 3) break;
+        JsonLine().field("event", "startretry").field("code", static_cast<std::uint64_t>(startError)).emit();
+        Sleep(200);
+        commandLine = request.commandLine;
+    }
     if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
     if (errors != nullptr) CloseHandle(errors);
     if (!started) return failure(L"CreateProcessW failed", startError);
