@@ -158,6 +158,17 @@ LaunchResult runLauncher(const AppFolder& app, const std::vector<std::string>& a
 
     // Generous: the probe keeps its own time; this only guards against a probe that hangs.
     ProcessResult probe = runProcess(argv, options.timeout + std::chrono::seconds(60));
+    // A probe that printed nothing at all never got to start the launcher
+    // (its first line comes before or right after CreateProcessW): Wine
+    // itself failed to run it. Run it again, at most twice, and say so.
+    for (int again = 1; again <= 2 && !probe.timedOut && probe.exitStatus != 0 &&
+                        probe.output.find('{') == std::string::npos;
+         ++again) {
+        std::printf("e2e: the probe ended with %d before it printed anything; running it again (%d)\n",
+                    probe.exitStatus, again);
+        std::fflush(stdout);
+        probe = runProcess(argv, options.timeout + std::chrono::seconds(60));
+    }
     LaunchResult result = parseProbeOutput(probe.output);
     if (result.startRetries > 0)
         std::printf("e2e: Wine could not set up the launcher's process; the probe started it again (%d)\n",
