@@ -2,17 +2,19 @@
 # How quickly a second start reaches the running program, under Wine (x64):
 # the time from starting a second instance to its secondaryMain being called
 # and to the second process's end, against a plain launch of a minimal
-# Windows program. The program is the realistic stand-in runtime's (int secondaryMain),
-# so the figures are the launcher's and Wine's own cost, not a JVM's.
+# Windows program and of one that loads user32, interleaved in one run. The
+# program is the realistic stand-in runtime's (int secondaryMain), so the
+# figures are the launcher's and Wine's own cost, not a JVM's.
 #
 #   scripts/bench-single-instance.sh [RUNS]      (default 20)
 #
 # Needs the x64 preset built (launcher.exe and the stand-in runtime). Uses
 # WINEPREFIX when set, else a fresh prefix of its own; starts its own Xvfb.
 # Times are wall-clock milliseconds from the moment Linux starts wine64; the
-# secondaryMain moment is seen by polling the stand-in's record (about 3 ms
-# resolution). Not a test: it prints figures and fails only when a start
-# gets a wrong answer.
+# secondaryMain moment is the stand-in's own "clock secondarymain" record
+# (the system time, which under Wine is the host's), so nothing polls while
+# a start runs. Not a test: it prints figures and fails only when a start
+# gets a wrong answer or its secondaryMain leaves no moment.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -46,7 +48,7 @@ cp "$build/launcher.exe" "$app/app.exe"
 cp -r "$build/standin-realistic-runtime" "$app/jre"
 printf '[Java Runtime Environment]\r\nMain Class=com.example.App\r\n[Application]\r\nSingle Instance=yes\r\n[Class Path]\r\nClass Path=%s\r\n' \
   "$(winpath "$app/app.jar")" >"$app/app.ini"
-printf '[Standin]\r\nSecondaryMain=int\r\nSecondaryMainAnswersArgument=yes\r\nMainWaitsForFile=%s\r\n' \
+printf '[Standin]\r\nSecondaryMain=int\r\nSecondaryMainAnswersArgument=yes\r\nRecordClock=yes\r\nMainWaitsForFile=%s\r\n' \
   "$(winpath "$app/release" | sed 's/\\/\\\\/g')" >"$app/standin.ini"
 record="$app/standin-record.txt"
 
@@ -59,29 +61,27 @@ grep -qs "com/example/App.main(" "$record" || { echo "the first instance did not
 
 : >"$work/plain"; : >"$work/dlls"; : >"$work/called"; : >"$work/ended"
 "$wine64" "$work/with_dlls.exe"
-for i in $(seq "$runs"); do
-  start=$(now_ms)
-  "$wine64" "$work/minimal.exe"
-  echo $(( $(now_ms) - start )) >>"$work/plain"
-  start=$(now_ms)
-  "$wine64" "$work/with_dlls.exe"
-  echo $(( $(now_ms) - start )) >>"$work/dlls"
-done
-
+"$wine64" "$app/app.exe" 0 warm-up || true
 failures=0
 for i in $(seq "$runs"); do
-  start=$(now_ms)
-  "$wine64" "$app/app.exe" "$i" "bench-$i" &
-  second=$!
-  until [[ "$(<"$record")" == *"arg[1]=bench-$i"* ]]; do
-    kill -0 "$second" 2>/dev/null || break
-    sleep 0.002
-  done
-  echo $(( $(now_ms) - start )) >>"$work/called"
+  start=$(now_us)
+  "$wine64" "$work/minimal.exe"
+  echo $(( ($(now_us) - start) / 1000 )) >>"$work/plain"
+  start=$(now_us)
+  "$wine64" "$work/with_dlls.exe"
+  echo $(( ($(now_us) - start) / 1000 )) >>"$work/dlls"
+  moments=$(grep -c "^clock secondarymain " "$record" || true)
+  start=$(now_us)
   status=0
-  wait "$second" || status=$?
-  echo $(( $(now_ms) - start )) >>"$work/ended"
+  "$wine64" "$app/app.exe" "$i" "bench-$i" || status=$?
+  echo $(( ($(now_us) - start) / 1000 )) >>"$work/ended"
   [ "$status" -eq "$i" ] || { echo "start $i ended with $status, not its answer $i" >&2; failures=$((failures + 1)); }
+  called=$(grep "^clock secondarymain " "$record" | sed -n "$((moments + 1))p" | cut -d' ' -f3)
+  if [ -z "$called" ]; then
+    echo "start $i left no secondaryMain moment" >&2; failures=$((failures + 1))
+  else
+    echo $(( (called - start) / 1000 )) >>"$work/called"
+  fi
 done
 
 echo "single instance under Wine (x64), $runs runs each, median:"

@@ -37,8 +37,10 @@ wineserver -p 2>/dev/null || true
 "$wine64" ping -n 2000000000 127.0.0.1 </dev/null >/dev/null 2>&1 &
 keeper_pid=$!
 
-now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-now_us() { echo $(( $(date +%s%N) / 1000 )); }
+# From bash's own clock: no process is started to read it, so a timed start
+# shares the machine with nothing of the benchmark's.
+now_us() { local t="$EPOCHREALTIME"; echo $(( 10#${t/./} )); }
+now_ms() { echo $(( $(now_us) / 1000 )); }
 median_of() { sort -n "$1" | awk '{v[NR]=$1} END {print NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 median() { sort -n | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2; printf "%7.1f ms  (min %d, max %d)", m, v[1], v[NR]}'; }
 winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }

@@ -8,10 +8,12 @@
 
 void recordClockEvent(const char* name) {
     if (!standinConfig().recordClock) return;
-    LARGE_INTEGER now, frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    long long micros = now.QuadPart / frequency.QuadPart * 1000000 +
-                       now.QuadPart % frequency.QuadPart * 1000000 / frequency.QuadPart;
+    // The precise system time is the host's real-time clock under Wine, so
+    // a benchmark can set these moments against its own clock too.
+    FILETIME now;
+    GetSystemTimePreciseAsFileTime(&now);
+    unsigned long long ticks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    constexpr unsigned long long kUnixEpochTicks = 116444736000000000ULL;  // 1970-01-01 in 100 ns since 1601
+    long long micros = static_cast<long long>((ticks - kUnixEpochTicks) / 10);
     recordEvent(std::string("clock ") + name + " " + decimalText(micros));
 }

@@ -74,6 +74,7 @@ jvalue runMain(FakeMethod* method) {
 
 jvalue runSecondaryMain(FakeMethod* method, const jvalue* args) {
     const StandinConfig& config = standinConfig();
+    recordClockEvent("secondarymain");
     if (config.recordWorkingFolder) recordEvent(workingFolderLine());
     sleepFor(config.secondaryMainRunMillis);
     if (!config.secondaryMainThrows.empty()) {
