@@ -2,8 +2,9 @@
 # How long closing the splash holds the program back, under Wine: the time
 # from the return of main to DestroyJavaVM, with the own splash window shown
 # and without a splash, runs interleaved. main returns once the splash shows
-# (the stand-in waits for it), so the splash is surely up when it closes.
-# Times come from the stand-in's "clock" records (performance counter).
+# and has painted (the stand-in waits for the window and for its thread to
+# answer a message), so what is timed is the close, not the end of the show.
+# Times come from the stand-in's "clock" records.
 #
 #   scripts/bench-splash-close.sh [RUNS] [x64|x86]      (default 20 x64)
 #
@@ -16,6 +17,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/bench-arguments.sh"
 bench_arguments 20 "$@"
 source "$root/scripts/lib/wine-bench.sh"
+# A real runtime writes no file per JNI call: the stand-in holds its record
+# until the VM is destroyed, so its own writes take no share of the close.
+export STANDIN_RECORD_AT_END=1
 
 for app in splash plain; do
   mkdir -p "$work/$app"

@@ -60,13 +60,48 @@ std::string windowSize(HWND window) {
 
 }  // namespace
 
-void waitForOwnWindow(const std::u16string& className) {
-    if (className.empty()) return;
-    std::wstring name(className.begin(), className.end());
-    HWND window = ownWindowShown(name);
+namespace {
+
+struct WindowWait {
+    std::wstring className;
+    std::string found;  // what the record says of the window
+};
+
+DWORD WINAPI searchForWindow(void* parameter) {
+    WindowWait& wait = *static_cast<WindowWait*>(parameter);
+    HWND window = ownWindowShown(wait.className);
     for (int waited = 0; waited < 120000 && window == nullptr; waited += 20) {
         Sleep(20);
-        window = ownWindowShown(name);
+        window = ownWindowShown(wait.className);
     }
-    recordEvent("window " + recordWide(name) + " " + (window != nullptr ? windowSize(window) : std::string("none")));
+    // A window just shown may still be painting: its thread answers a sent
+    // message only from its message loop, so once this returns the window
+    // is fully up and main's return meets a settled window.
+    using SendTimeout = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM, UINT, UINT, PDWORD_PTR);
+    auto sendTimeout = reinterpret_cast<SendTimeout>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SendMessageTimeoutW"));
+    DWORD_PTR ignored = 0;
+    if (window != nullptr && sendTimeout != nullptr)
+        sendTimeout(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored);
+    wait.found = window != nullptr ? windowSize(window) : std::string("none");
+    return 0;
+}
+
+}  // namespace
+
+void waitForOwnWindow(const std::u16string& className) {
+    if (className.empty()) return;
+    WindowWait wait{std::wstring(className.begin(), className.end()), std::string()};
+    // Searched from a thread of its own: the window functions would leave
+    // the host's thread with a message queue of the window system, which
+    // the host's thread does not have of itself and whose clean-up at that
+    // thread's end a benchmark would charge to the host.
+    HANDLE searcher = CreateThread(nullptr, 0, &searchForWindow, &wait, 0, nullptr);
+    if (searcher != nullptr) {
+        WaitForSingleObject(searcher, INFINITE);
+        CloseHandle(searcher);
+    } else {
+        searchForWindow(&wait);
+    }
+    recordEvent("window " + recordWide(wait.className) + " " + wait.found);
 }
