@@ -27,28 +27,31 @@ void readNameList(const wchar_t* section, const std::wstring& path, std::vector<
     splitNameList(buffer.data(), count, names);
 }
 
-// The key names of the sections read so far, per file: settings are read
-// at start, dozens of keys from a few sections, most of them absent. A list
-// holds while the file keeps its size and time of last write (the profile
-// functions judge their own cache the same way); a write through a source
-// forgets every list. Held on the heap and never freed, so that no
-// destructor runs at exit.
-struct KeyList {
+// The section names of each file read so far, and the key names of its
+// sections: settings are read at start, dozens of keys from a few sections,
+// most of them absent, and under some systems every profile read costs as
+// much as reading the file. A section the file does not list is not asked
+// for its keys. A list holds while the file keeps its size and time of last
+// write (the profile functions judge their own cache the same way); a write
+// through a source forgets every list. Held on the heap and never freed, so
+// that no destructor runs at exit.
+struct NameList {
     std::wstring path;
-    std::wstring section;
+    bool sectionNames;    // the file's sections, not one section's keys
+    std::wstring section;  // whose keys, for a key list
     WIN32_FILE_ATTRIBUTE_DATA file;
-    std::vector<std::wstring> keys;
+    std::vector<std::wstring> names;
 };
-// A start reads from four sections of the settings file (two of them "+"
-// sections) and from a few of the per-user file; more lists than that take
-// turns in the slots.
-constexpr int kKeyListSlots = 8;
-SRWLOCK keyListsLock = SRWLOCK_INIT;
-KeyList* keyLists = nullptr;
+// A start reads the section names of the settings file and of the per-user
+// file and the keys of the few sections that they hold; more lists than
+// that take turns in the slots.
+constexpr int kNameListSlots = 8;
+SRWLOCK nameListsLock = SRWLOCK_INIT;
+NameList* nameLists = nullptr;
 int nextSlot = 0;
 
 // Makes the slot's list be read again on its next use.
-void markUnread(KeyList& list) {
+void markUnread(NameList& list) {
     list.file.nFileSizeLow = ~DWORD(0);  // never a state of a file
     list.file.nFileSizeHigh = ~DWORD(0);
 }
@@ -58,35 +61,49 @@ bool sameFileState(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUT
            CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime) == 0;
 }
 
-bool fileMayHold(const std::wstring& path, const std::wstring& section, const std::wstring& key) {
-    WIN32_FILE_ATTRIBUTE_DATA now = {};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &now)) now = {};
-    AcquireSRWLockExclusive(&keyListsLock);
-    if (keyLists == nullptr) keyLists = new KeyList[kKeyListSlots];
-    KeyList* found = nullptr;
-    for (int i = 0; i < kKeyListSlots; ++i)
-        if (keyLists[i].path == path && keyLists[i].section == section) found = &keyLists[i];
+// Under the lock: the section names (no section given) or the section's key
+// names, as the file is now.
+const std::vector<std::wstring>& listedNames(const std::wstring& path, const std::wstring* section,
+                                             const WIN32_FILE_ATTRIBUTE_DATA& now) {
+    if (nameLists == nullptr) nameLists = new NameList[kNameListSlots];
+    NameList* found = nullptr;
+    for (int i = 0; i < kNameListSlots; ++i) {
+        NameList& list = nameLists[i];
+        if (list.path == path && list.sectionNames == (section == nullptr) &&
+            (section == nullptr || list.section == *section))
+            found = &list;
+    }
     if (found == nullptr) {
-        found = &keyLists[nextSlot];
-        nextSlot = (nextSlot + 1) % kKeyListSlots;
+        found = &nameLists[nextSlot];
+        nextSlot = (nextSlot + 1) % kNameListSlots;
         found->path = path;
-        found->section = section;
+        found->sectionNames = section == nullptr;
+        found->section = section != nullptr ? *section : std::wstring();
         markUnread(*found);
     }
     if (!sameFileState(found->file, now)) {
         found->file = now;
-        readNameList(section.c_str(), path, found->keys);
+        readNameList(section != nullptr ? section->c_str() : nullptr, path, found->names);
     }
-    bool mayHold = keyListMayHold(found->keys, key);
-    ReleaseSRWLockExclusive(&keyListsLock);
+    return found->names;
+}
+
+bool fileMayHold(const std::wstring& path, const std::wstring& section, const std::wstring& key) {
+    WIN32_FILE_ATTRIBUTE_DATA now = {};
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &now)) now = {};
+    AcquireSRWLockExclusive(&nameListsLock);
+    // Section names compare as key names do.
+    bool mayHold = keyListMayHold(listedNames(path, nullptr, now), section) &&
+                   keyListMayHold(listedNames(path, &section, now), key);
+    ReleaseSRWLockExclusive(&nameListsLock);
     return mayHold;
 }
 
-void forgetKeyLists() {
-    AcquireSRWLockExclusive(&keyListsLock);
-    if (keyLists != nullptr)
-        for (int i = 0; i < kKeyListSlots; ++i) markUnread(keyLists[i]);
-    ReleaseSRWLockExclusive(&keyListsLock);
+void forgetNameLists() {
+    AcquireSRWLockExclusive(&nameListsLock);
+    if (nameLists != nullptr)
+        for (int i = 0; i < kNameListSlots; ++i) markUnread(nameLists[i]);
+    ReleaseSRWLockExclusive(&nameListsLock);
 }
 }  // namespace
 
@@ -121,10 +138,10 @@ void FileSettingsSource::getSectionNames(std::vector<std::wstring>& names) { rea
 
 void FileSettingsSource::setValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
     WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path.c_str());
-    forgetKeyLists();
+    forgetNameLists();
 }
 
 void FileSettingsSource::deleteStore() {
     DeleteFileW(path.c_str());
-    forgetKeyLists();
+    forgetNameLists();
 }

@@ -10,7 +10,8 @@
 // the profile functions fill it (a last name may lack its NUL).
 void splitNameList(const wchar_t* list, std::size_t count, std::vector<std::wstring>& names);
 
-// Whether reading `wanted` could find one of the listed keys. Names are
+// Whether reading `wanted` could find one of the listed keys (or, for a
+// list of section names, the listed sections). Names are
 // compared as the profile functions compare them in ASCII, without regard
 // to letter case; a name beyond ASCII always could, as the systems' case
 // rules differ there.

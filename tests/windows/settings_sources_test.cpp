@@ -208,9 +208,11 @@ TEST_F(FileSettingsSourceTest, EveryValueIsWhatTheProfileFunctionsGive) {
         L"[Java Runtime Environment]\r\nLibrary Path=" + longValue + L"\r\nMain Class=after.Long\r\n",
         L"[Java Runtime Environment]\r\nMa\x0131n Class=dotless\r\n\x00C4nderung=umlaut\r\n",  // beyond ASCII
         L"[Java Runtime Environment]\r\n  Main Class\t=  tabbed\r\n[Display]\r\nSplash Screen=s.bmp\r\n",
+        L"[ Application ]\r\nSingle Instance=blanks\r\n[DISPLAY]\r\nSplash Screen=upper\r\n"
+        L"[\x00C4pplication+]\r\nOutput File=umlaut\r\n",                        // section names as written
     };
     const std::wstring sections[] = {kRuntime, kRuntime + L"+", L"JAVA RUNTIME ENVIRONMENT", L"Application",
-                                     L"Application+", L"Display", L"Missing"};
+                                     L"Application+", L"\x00E4pplication+", L"Display", L"Missing"};
     const std::wstring keys[] = {L"Main Class", L"main class", L"JRE Path", L"JVM Type", L"Single Instance",
                                  L"Virtual Machine Parameters", L"Output File", L"Library Path", L"Splash Screen",
                                  L"\x00C4nderung", L"Missing"};
@@ -250,6 +252,12 @@ TEST_F(FileSettingsSourceTest, ChangedFileIsReadAfresh) {
     FileSettingsSource(path).setValue(kRuntime, L"Library Path", L"lib");
     EXPECT_EQ(fileValue(path, kRuntime, L"Library Path"), L"lib");
     EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"com.acme.New");
+
+    // A section that comes after its absence was seen.
+    EXPECT_EQ(fileValue(path, L"Application", L"Single Instance"), L"");
+    ASSERT_TRUE(writeText(path, L"[Java Runtime Environment]\r\nMain Class=com.acme.New\r\nLibrary Path=lib\r\n"
+                                L"[Application]\r\nSingle Instance=yes\r\n"));
+    EXPECT_EQ(fileValue(path, L"Application", L"Single Instance"), L"yes");
 
     FileSettingsSource(path).deleteStore();
     EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"");
