@@ -1,6 +1,6 @@
 # Shared by the benchmark scripts (sourced): a Wine session of their own
 # (Xvfb, and a fresh prefix unless WINEPREFIX is set), a work folder that is
-# removed on exit, millisecond clocks, medians and the minimal Windows
+# removed on exit, a microsecond clock, medians and the minimal Windows
 # programs the launcher is compared with.
 #
 # The caller sets `root` and may set `bench_cleanup` (a function name) to
@@ -40,7 +40,6 @@ keeper_pid=$!
 # From bash's own clock: no process is started to read it, so a timed start
 # shares the machine with nothing of the benchmark's.
 now_us() { local t="$EPOCHREALTIME"; echo $(( 10#${t/./} )); }
-now_ms() { echo $(( $(now_us) / 1000 )); }
 median_of() { sort -n "$1" | awk '{v[NR]=$1} END {print NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
 median() { sort -n | awk '{v[NR]=$1} END {m = NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2; printf "%7.1f ms  (min %d, max %d)", m, v[1], v[NR]}'; }
 winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }

@@ -58,10 +58,6 @@ std::string windowSize(HWND window) {
     return decimalText(rect.right - rect.left) + "x" + decimalText(rect.bottom - rect.top);
 }
 
-}  // namespace
-
-namespace {
-
 struct WindowWait {
     std::wstring className;
     std::string found;  // what the record says of the window
