@@ -34,25 +34,21 @@ public:
     };
     RegisteredKey(RegistryBits view, const std::string& key, const std::vector<Value>& values)
         : view_(view), key_(key) {
-        reg({"delete", key_, "/f"});  // left over from a run that was killed
+        runReg(view_, {"delete", key_, "/f"});  // left over from a run that was killed
         for (const Value& v : values) {
-            ProcessResult added =
-                reg({"add", v.key.empty() ? key_ : key_ + "\\" + v.key, "/v", v.name, "/t", v.type, "/d", v.data, "/f"});
-            if (added.exitStatus != 0) error_ += "reg add " + key_ + " " + v.name + " failed: " + added.output;
+            ProcessResult added = addRegistryValue(
+                view_, {v.key.empty() ? key_ : key_ + "\\" + v.key, "/v", v.name, "/t", v.type, "/d", v.data, "/f"});
+            if (added.exitStatus != 0)
+                error_ += "reg add " + key_ + " " + v.name + " failed with " + std::to_string(added.exitStatus) + ": " +
+                          added.output;
         }
     }
-    ~RegisteredKey() { reg({"delete", key_, "/f"}); }
+    ~RegisteredKey() { runReg(view_, {"delete", key_, "/f"}); }
     RegisteredKey(const RegisteredKey&) = delete;
     RegisteredKey& operator=(const RegisteredKey&) = delete;
     const std::string& error() const { return error_; }
 
 private:
-    ProcessResult reg(const std::vector<std::string>& arguments) const {
-        std::vector<std::string> argv = {wine64().string(), "reg"};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        argv.push_back(view_ == RegistryBits::b32 ? "/reg:32" : "/reg:64");
-        return runProcess(argv, std::chrono::seconds(60));
-    }
     RegistryBits view_;
     std::string key_;
     std::string error_;

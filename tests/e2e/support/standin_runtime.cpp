@@ -1,5 +1,6 @@
 #include "standin_runtime.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -23,22 +24,35 @@ void writeStandinConfig(const fs::path& home, const std::string& lines) {
     if (!out) throw std::runtime_error("cannot write " + (home / "standin.ini").string());
 }
 
+ProcessResult runReg(RegistryBits view, const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv = {wine64().string(), "reg"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.push_back(view == RegistryBits::b32 ? "/reg:32" : "/reg:64");
+    return runProcess(argv, std::chrono::seconds(60));
+}
+
+ProcessResult addRegistryValue(RegistryBits view, const std::vector<std::string>& arguments) {
+    std::vector<std::string> add = {"add"};
+    add.insert(add.end(), arguments.begin(), arguments.end());
+    ProcessResult added = runReg(view, add);
+    for (int again = 1; again <= 2 && !added.timedOut && added.exitStatus != 0; ++again) {
+        std::printf("e2e: reg add ended with %d; running it again (%d)\n", added.exitStatus, again);
+        std::fflush(stdout);
+        added = runReg(view, add);
+    }
+    return added;
+}
+
 RegisteredRuntime::RegisteredRuntime(RegistryBits view, const std::string& root, const std::string& version,
                                      const std::string& javaHome)
     : view_(view), key_("HKLM\\" + root + version) {
-    reg({"delete", key_, "/f"});  // left over from a run that was killed
-    ProcessResult added = reg({"add", key_, "/v", "JavaHome", "/t", "REG_SZ", "/d", javaHome, "/f"});
-    if (added.exitStatus != 0) error_ = "reg add " + key_ + " failed: " + added.output;
+    runReg(view_, {"delete", key_, "/f"});  // left over from a run that was killed
+    ProcessResult added = addRegistryValue(view_, {key_, "/v", "JavaHome", "/t", "REG_SZ", "/d", javaHome, "/f"});
+    if (added.exitStatus != 0)
+        error_ = "reg add " + key_ + " failed with " + std::to_string(added.exitStatus) + ": " + added.output;
 }
 
-RegisteredRuntime::~RegisteredRuntime() { reg({"delete", key_, "/f"}); }
-
-ProcessResult RegisteredRuntime::reg(const std::vector<std::string>& arguments) const {
-    std::vector<std::string> argv = {wine64().string(), "reg"};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    argv.push_back(view_ == RegistryBits::b32 ? "/reg:32" : "/reg:64");
-    return runProcess(argv, std::chrono::seconds(60));
-}
+RegisteredRuntime::~RegisteredRuntime() { runReg(view_, {"delete", key_, "/f"}); }
 
 std::vector<ProbeEvent> processEvents(const LaunchResult& result) {
     std::vector<ProbeEvent> events;

@@ -24,6 +24,13 @@ enum class RegistryBits { b32, b64 };
 inline RegistryBits ownRegistryView(Arch arch) { return arch == Arch::x86 ? RegistryBits::b32 : RegistryBits::b64; }
 inline RegistryBits otherRegistryView(Arch arch) { return arch == Arch::x86 ? RegistryBits::b64 : RegistryBits::b32; }
 
+// Wine's reg.exe with the arguments, in one view of the registry.
+ProcessResult runReg(RegistryBits view, const std::vector<std::string>& arguments);
+// "reg add" with the arguments, which end in "/f". Under load Wine now and
+// then fails to run a program at all; an add can be repeated, so a failed
+// one runs again, at most twice, and the test's output says so.
+ProcessResult addRegistryValue(RegistryBits view, const std::vector<std::string>& arguments);
+
 // One installed runtime under HKEY_LOCAL_MACHINE: the key root + version
 // with the value "JavaHome", written with Wine's reg.exe in one view and
 // deleted again when the object goes (also when the test fails). The
@@ -41,7 +48,6 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    ProcessResult reg(const std::vector<std::string>& arguments) const;
     RegistryBits view_;
     std::string key_;
     std::string error_;
