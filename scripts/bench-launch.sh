@@ -66,17 +66,30 @@ for _ in 1 2 3; do
   timed_start warm "$work/app/app.exe" "$work/app/standin-record.txt"
 done
 
-for _ in $(seq "$runs"); do
+# The launcher and the floor swap places every run, so that neither always
+# follows the other (a start right after a given program may find the file
+# cache or the server in a different state).
+for run in $(seq "$runs"); do
   timed_start minimal "$work/minimal.exe"
-  timed_start floor "$work/floor/floor.exe" "$work/floor/standin-record.txt"
-  timed_start launcher "$work/app/app.exe" "$work/app/standin-record.txt"
+  if [ $((run % 2)) -eq 1 ]; then
+    timed_start floor "$work/floor/floor.exe" "$work/floor/standin-record.txt"
+    timed_start launcher "$work/app/app.exe" "$work/app/standin-record.txt"
+  else
+    timed_start launcher "$work/app/app.exe" "$work/app/standin-record.txt"
+    timed_start floor "$work/floor/floor.exe" "$work/floor/standin-record.txt"
+  fi
 done
 
 minimal=$(median_of "$work/times-minimal") floor=$(median_of "$work/times-floor") launcher=$(median_of "$work/times-launcher")
+# Each run's launcher start over the floor start beside it: the machine's
+# drift over the minutes of the benchmark, which moves both, drops out.
+paste "$work/times-launcher" "$work/times-floor" | awk '{print $1 / $2}' >"$work/ratios"
+paired=$(median_of "$work/ratios")
 echo "launch under Wine ($arch), realistic stand-in runtime, $runs interleaved runs, median:"
-awk -v m="$minimal" -v f="$floor" -v l="$launcher" 'BEGIN {
+awk -v m="$minimal" -v f="$floor" -v l="$launcher" -v p="$paired" 'BEGIN {
   printf "  minimal Windows program:           %7.1f ms\n", m / 1000
   printf "  floor (fixed in-process host):     %7.1f ms\n", f / 1000
   printf "  launcher to the end of the VM:     %7.1f ms\n", l / 1000
-  printf "  ratio launcher / floor:            %7.3f\n", l / f
+  printf "  ratio launcher / floor, per run:   %7.3f\n", p
+  printf "  ratio of the medians:              %7.3f\n", l / f
   printf "  ratio launcher / minimal program:  %7.2f\n", l / m }'

@@ -19,7 +19,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 
-all_targets=(settings_document command_line java_version instance_block vm_parameters number_list)
+all_targets=(settings_document command_line java_version instance_block vm_parameters number_list profile_text_scan)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
 
@@ -32,6 +32,7 @@ sources_of() {
     instance_block) echo "src/launcher/instance_block.cpp src/vm/utf16_units.cpp" ;;
     vm_parameters) echo "src/vm/vm_parameters.cpp src/vm/memory_options.cpp" ;;
     number_list) echo "src/vm/memory_options.cpp" ;;
+    profile_text_scan) echo "src/settings/profile_text_scan.cpp" ;;
     *) echo "unknown fuzz target: $1" >&2; return 1 ;;
   esac
 }

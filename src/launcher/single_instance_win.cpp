@@ -7,6 +7,7 @@
 #include "launcher/launcher.h"
 #include "launcher/single_instance_win.h"
 #include "settings/file_settings_source.h"
+#include "settings/section_names.h"
 #include "vm/secondary_main_call.h"
 
 namespace {
@@ -104,8 +105,8 @@ bool Launcher::setUpSingleInstance() {
     {
         LayeredSettingsSource settings(settingsPath, embeddedSettingsText());
         FileSettingsSource& layered = settings;
-        if (settingIs(layered, L"Application", L"Application Type", L"service")) return true;
-        if (!settingIs(layered, L"Application", L"Single Instance", L"yes")) return true;
+        if (settingIs(layered, kApplicationSection, L"Application Type", L"service")) return true;
+        if (!settingIs(layered, kApplicationSection, L"Single Instance", L"yes")) return true;
     }
     singleInstance = true;
 

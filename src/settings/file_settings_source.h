@@ -16,6 +16,20 @@ public:
     void deleteStore() override;
 
     std::wstring path;
+
+    // The file's size and time of last write at this source's first read.
+    // Its later reads judge the cached section and key lists by that one
+    // look: a settings load makes dozens of reads within a few milliseconds,
+    // and a look at the file costs about as much as a short read. A write
+    // through this source takes the look again at the next read.
+    struct FileLook {
+        bool taken = false;
+        unsigned long long size = 0;
+        unsigned long long writeTime = 0;
+    };
+
+private:
+    FileLook look;
 };
 
 // The settings file over the embedded settings text: a value in the file

@@ -4,6 +4,7 @@
 
 #include "platform/owned_handle.h"
 #include "settings/profile_key_list.h"
+#include "settings/profile_text_scan.h"
 
 namespace {
 // The profile functions cap their results at the buffer; grow by doubling
@@ -27,83 +28,89 @@ void readNameList(const wchar_t* section, const std::wstring& path, std::vector<
     splitNameList(buffer.data(), count, names);
 }
 
-// The section names of each file read so far, and the key names of its
-// sections: settings are read at start, dozens of keys from a few sections,
-// most of them absent, and under some systems every profile read costs as
-// much as reading the file. A section the file does not list is not asked
-// for its keys. A list holds while the file keeps its size and time of last
-// write (the profile functions judge their own cache the same way); a write
-// through a source forgets every list. Held on the heap and never freed, so
-// that no destructor runs at exit.
-struct NameList {
+// Settings are read at start, dozens of keys from a few sections, most of
+// them absent, and under some systems every profile read costs as much as
+// reading the file. So each file's bytes are read once and judged (see
+// ProfileTextScan): a key or section that they cannot hold is not read. A
+// judgement holds while the file keeps its size and time of last write (the
+// profile functions judge their own cache the same way), as the reading
+// source last looked at them; a write through a source forgets every one.
+// A file that cannot be judged (UTF-16 without a byte order mark, one that
+// cannot be read, a huge one) has every key read. Held on the heap and never
+// freed, so that no destructor runs at exit; a start reads the settings
+// file and the per-user file, more files take turns in the slots.
+struct TextScan {
     std::wstring path;
-    bool sectionNames;    // the file's sections, not one section's keys
-    std::wstring section;  // whose keys, for a key list
-    WIN32_FILE_ATTRIBUTE_DATA file;
-    std::vector<std::wstring> names;
+    FileSettingsSource::FileLook file;
+    ProfileTextScan scan;
 };
-// A start reads the section names of the settings file and of the per-user
-// file and the keys of the few sections that they hold; more lists than
-// that take turns in the slots.
-constexpr int kNameListSlots = 8;
-SRWLOCK nameListsLock = SRWLOCK_INIT;
-NameList* nameLists = nullptr;
+constexpr int kTextScanSlots = 4;
+constexpr unsigned long long kLargestScannedFile = 1u << 20;
+SRWLOCK textScansLock = SRWLOCK_INIT;
+TextScan* textScans = nullptr;
 int nextSlot = 0;
 
-// Makes the slot's list be read again on its next use.
-void markUnread(NameList& list) {
-    list.file.nFileSizeLow = ~DWORD(0);  // never a state of a file
-    list.file.nFileSizeHigh = ~DWORD(0);
+bool sameFileState(const FileSettingsSource::FileLook& a, const FileSettingsSource::FileLook& b) {
+    return a.taken && b.taken && a.size == b.size && a.writeTime == b.writeTime;
 }
 
-bool sameFileState(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DATA& b) {
-    return a.nFileSizeLow == b.nFileSizeLow && a.nFileSizeHigh == b.nFileSizeHigh &&
-           CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime) == 0;
-}
-
-// Under the lock: the section names (no section given) or the section's key
-// names, as the file is now.
-const std::vector<std::wstring>& listedNames(const std::wstring& path, const std::wstring* section,
-                                             const WIN32_FILE_ATTRIBUTE_DATA& now) {
-    if (nameLists == nullptr) nameLists = new NameList[kNameListSlots];
-    NameList* found = nullptr;
-    for (int i = 0; i < kNameListSlots; ++i) {
-        NameList& list = nameLists[i];
-        if (list.path == path && list.sectionNames == (section == nullptr) &&
-            (section == nullptr || list.section == *section))
-            found = &list;
+// An absent or unreadable file looks like an empty one written never.
+FileSettingsSource::FileLook lookAt(const std::wstring& path) {
+    FileSettingsSource::FileLook look;
+    look.taken = true;
+    WIN32_FILE_ATTRIBUTE_DATA now = {};
+    if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &now)) {
+        look.size = (static_cast<unsigned long long>(now.nFileSizeHigh) << 32) | now.nFileSizeLow;
+        look.writeTime = (static_cast<unsigned long long>(now.ftLastWriteTime.dwHighDateTime) << 32) |
+                         now.ftLastWriteTime.dwLowDateTime;
     }
+    return look;
+}
+
+// An absent file holds nothing; one that cannot be read whole is not judged.
+ProfileTextScan scanOf(const std::wstring& path) {
+    KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD error = file ? 0 : GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return ProfileTextScan(nullptr, 0);
+    LARGE_INTEGER size = {};
+    if (!file || !GetFileSizeEx(file.get(), &size) || static_cast<unsigned long long>(size.QuadPart) > kLargestScannedFile)
+        return ProfileTextScan();
+    // Read into a wide string's storage: the image holds one string type only.
+    DWORD bytes = DWORD(size.QuadPart), read = 0;
+    std::wstring storage((bytes + 1) / 2, L'\0');
+    if (bytes > 0 && (!ReadFile(file.get(), &storage[0], bytes, &read, nullptr) || read != bytes))
+        return ProfileTextScan();
+    return ProfileTextScan(reinterpret_cast<const unsigned char*>(storage.data()), bytes);
+}
+
+bool fileMayHold(const std::wstring& path, const FileSettingsSource::FileLook& now, const std::wstring& section,
+                 const std::wstring& key) {
+    AcquireSRWLockExclusive(&textScansLock);
+    if (textScans == nullptr) textScans = new TextScan[kTextScanSlots];
+    TextScan* found = nullptr;
+    for (int i = 0; i < kTextScanSlots; ++i)
+        if (textScans[i].path == path) found = &textScans[i];
     if (found == nullptr) {
-        found = &nameLists[nextSlot];
-        nextSlot = (nextSlot + 1) % kNameListSlots;
+        found = &textScans[nextSlot];
+        nextSlot = (nextSlot + 1) % kTextScanSlots;
         found->path = path;
-        found->sectionNames = section == nullptr;
-        found->section = section != nullptr ? *section : std::wstring();
-        markUnread(*found);
+        found->file.taken = false;
     }
     if (!sameFileState(found->file, now)) {
         found->file = now;
-        readNameList(section != nullptr ? section->c_str() : nullptr, path, found->names);
+        found->scan = scanOf(path);
     }
-    return found->names;
-}
-
-bool fileMayHold(const std::wstring& path, const std::wstring& section, const std::wstring& key) {
-    WIN32_FILE_ATTRIBUTE_DATA now = {};
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &now)) now = {};
-    AcquireSRWLockExclusive(&nameListsLock);
-    // Section names compare as key names do.
-    bool mayHold = keyListMayHold(listedNames(path, nullptr, now), section) &&
-                   keyListMayHold(listedNames(path, &section, now), key);
-    ReleaseSRWLockExclusive(&nameListsLock);
+    bool mayHold = found->scan.mayHold(section) && found->scan.mayHold(key);
+    ReleaseSRWLockExclusive(&textScansLock);
     return mayHold;
 }
 
-void forgetNameLists() {
-    AcquireSRWLockExclusive(&nameListsLock);
-    if (nameLists != nullptr)
-        for (int i = 0; i < kNameListSlots; ++i) markUnread(nameLists[i]);
-    ReleaseSRWLockExclusive(&nameListsLock);
+void forgetTextScans() {
+    AcquireSRWLockExclusive(&textScansLock);
+    if (textScans != nullptr)
+        for (int i = 0; i < kTextScanSlots; ++i) textScans[i].file.taken = false;
+    ReleaseSRWLockExclusive(&textScansLock);
 }
 }  // namespace
 
@@ -117,7 +124,8 @@ int FileSettingsSource::readHeader(unsigned char header[4]) {
 }
 
 void FileSettingsSource::getValue(const std::wstring& section, const std::wstring& key, std::wstring& value) {
-    if (!fileMayHold(path, section, key)) {
+    if (!look.taken) look = lookAt(path);
+    if (!fileMayHold(path, look, section, key)) {
         value.clear();
         return;
     }
@@ -138,10 +146,12 @@ void FileSettingsSource::getSectionNames(std::vector<std::wstring>& names) { rea
 
 void FileSettingsSource::setValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
     WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path.c_str());
-    forgetNameLists();
+    look.taken = false;
+    forgetTextScans();
 }
 
 void FileSettingsSource::deleteStore() {
     DeleteFileW(path.c_str());
-    forgetNameLists();
+    look.taken = false;
+    forgetTextScans();
 }

@@ -1,5 +1,6 @@
 #include "launcher/launcher.h"
 #include "settings/file_settings_source.h"
+#include "settings/section_names.h"
 
 void Launcher::writeBackJrePath(const std::wstring& folder) {
     std::wstring settingsPath;
@@ -18,5 +19,5 @@ void Launcher::writeBackJrePath(const std::wstring& folder) {
         if (!pairProduct.empty()) targets.push_back(userSettingsFilePath(pairProduct, true));
     }
     for (const std::wstring& target : targets)
-        FileSettingsSource(target).setValue(L"Java Runtime Environment", L"JRE Path", folder);
+        FileSettingsSource(target).setValue(kRuntimeSection, L"JRE Path", folder);
 }

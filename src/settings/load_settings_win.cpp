@@ -3,13 +3,12 @@
 #include "platform/trace.h"
 #include "settings/file_settings_source.h"
 #include "settings/file_system.h"
+#include "settings/section_names.h"
 #include "settings/setting_values.h"
 #include "settings/text_split.h"
 
 namespace {
 const wchar_t kProductInformation[] = L"Product Information";
-const wchar_t kRuntimeSection[] = L"Java Runtime Environment";
-const wchar_t kApplication[] = L"Application";
 
 // "any" lifts the limit; missing parts of a version get the fill value.
 void readVersionLimit(SettingsSource& settings, const wchar_t* key, int32_t fill, JavaVersion& limit) {
@@ -42,7 +41,7 @@ bool Launcher::loadSettings() {
     readVersionLimit(layered, L"Minimum Version", JavaVersion::kNoLowerLimit, minimumVersion);
     readVersionLimit(layered, L"Maximum Version", JavaVersion::kNoUpperLimit, maximumVersion);
 
-    if (settingIs(layered, kApplication, L"Application Type", L"service")) isService = true;
+    if (settingIs(layered, kApplicationSection, L"Application Type", L"service")) isService = true;
 
     splitBySeparator(settingValue(layered, kRuntimeSection, L"Preferred versions"), L";", preferredVersions);
 
@@ -86,12 +85,12 @@ bool Launcher::loadSettings() {
     }
     mainClass = jniClassName(main);
 
-    failureCheck = isYesSetting(layered, kApplication, L"Failure Check");
-    overrideWorkingDir = isYesSetting(layered, kApplication, L"Override WorkingDir");
+    failureCheck = isYesSetting(layered, kApplicationSection, L"Failure Check");
+    overrideWorkingDir = isYesSetting(layered, kApplicationSection, L"Override WorkingDir");
     readSetting(layered, kRuntimeSection, L"System Path", systemPath);
     readSetting(layered, kRuntimeSection, L"Library Path", libraryPath);
-    readSetting(layered, kApplication, L"Pair Product", pairProduct);
-    pairReturnCode = isYesSetting(layered, kApplication, L"Pair Return Code");
+    readSetting(layered, kApplicationSection, L"Pair Product", pairProduct);
+    pairReturnCode = isYesSetting(layered, kApplicationSection, L"Pair Return Code");
     vendorRegistry = isYesSetting(layered, kRuntimeSection, L"Vendor Registry");
     useJavaHome = isYesSetting(layered, kRuntimeSection, L"Use JAVA_HOME");
     return true;

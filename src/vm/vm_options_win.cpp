@@ -5,6 +5,7 @@
 #include "platform/text_conversion.h"
 #include "platform/trace.h"
 #include "settings/file_settings_source.h"
+#include "settings/section_names.h"
 #include "settings/setting_values.h"
 #include "settings/text_split.h"
 #include "vm/class_path.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-const wchar_t kApplication[] = L"Application";
-const wchar_t kRuntimeSection[] = L"Java Runtime Environment";
 const wchar_t kClassPathOption[] = L"-Djava.class.path=";
 
 }  // namespace
@@ -40,7 +39,7 @@ bool Launcher::assembleVmOptions() {
         }
     }
     std::wstring module;
-    if (isYesSetting(layered, kApplication, L"Embedded Jar") && modulePath(module)) {
+    if (isYesSetting(layered, kApplicationSection, L"Embedded Jar") && modulePath(module)) {
         classPath.insert(0, module + L';');
     }
     if (classPath.empty()) {
@@ -63,14 +62,14 @@ bool Launcher::assembleVmOptions() {
         else vmOptions.add(toThreadCodePage(working[i]));
     }
 
-    readSetting(layered, kApplication, L"Output File", outputFile);
+    readSetting(layered, kApplicationSection, L"Output File", outputFile);
     if (!outputFile.empty()) expandEnvironment(outputFile);
-    if (settingIs(layered, kApplication, L"Output Append", L"yes")) outputAppend = true;
-    readSetting(layered, kApplication, L"Error File", errorFile);
+    if (settingIs(layered, kApplicationSection, L"Output Append", L"yes")) outputAppend = true;
+    readSetting(layered, kApplicationSection, L"Error File", errorFile);
     if (!errorFile.empty()) expandEnvironment(errorFile);
-    if (settingIs(layered, kApplication, L"Error Append", L"yes")) errorAppend = true;
+    if (settingIs(layered, kApplicationSection, L"Error Append", L"yes")) errorAppend = true;
 
-    readSetting(layered, kApplication, L"Cmd", cmd);
+    readSetting(layered, kApplicationSection, L"Cmd", cmd);
     if (!cmd.empty()) {
         expandEnvironment(cmd);
         std::vector<std::wstring> pieces;

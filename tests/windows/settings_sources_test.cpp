@@ -193,9 +193,9 @@ std::wstring profileValue(const std::wstring& path, const std::wstring& section,
     return buffer;
 }
 
-// The reader skips the profile read of a key that the file's section does
-// not list; every value must still be exactly what the profile functions
-// give, for every section, "+" section and key asked, present or not.
+// The reader skips the profile read of a key that the file's bytes cannot
+// hold; every value must still be exactly what the profile functions give,
+// for every section, "+" section and key asked, present or not.
 TEST_F(FileSettingsSourceTest, EveryValueIsWhatTheProfileFunctionsGive) {
     const std::wstring longValue(70000, L'x');
     const std::wstring plain[] = {
@@ -222,6 +222,31 @@ TEST_F(FileSettingsSourceTest, EveryValueIsWhatTheProfileFunctionsGive) {
     for (const std::wstring& text : plain) {
         std::wstring path = folder / (L"utf16-" + std::to_wstring(files.size()) + L".ini");
         ASSERT_TRUE(writeBytes(path, "\xFF\xFE" + utf16le(text)));
+        files.push_back(path);
+    }
+    // UTF-16 in the other byte order, and bytes that the one-read judgement
+    // of the file must not misjudge: a UTF-8 order mark, characters beyond
+    // ASCII inside names, 0 bytes without an order mark, a name over two
+    // lines, lone carriage returns, a byte that may begin a double-byte
+    // character.
+    for (const std::wstring& text : plain) {
+        std::string bytes = "\xFE\xFF";
+        for (wchar_t c : text) bytes += std::string{static_cast<char>((c >> 8) & 0xFF), static_cast<char>(c & 0xFF)};
+        std::wstring path = folder / (L"utf16be-" + std::to_wstring(files.size()) + L".ini");
+        ASSERT_TRUE(writeBytes(path, bytes));
+        files.push_back(path);
+    }
+    const std::string raw[] = {
+        "\xEF\xBB\xBF[Java Runtime Environment]\r\nMain Class=utf8\r\nJRE Path=C:\\J\xC3\xA4va\r\n",
+        "[Java Runtime Environment]\r\nMa\xC4\xB1n Class=dotless\r\nMain\xC2\xAD Class=soft\r\nJRE Path=x\r\n",
+        std::string("[Java Runtime Environment]\r\nMain\0 Class=zero\r\nJVM Type=server\r\n", 63),
+        "[Java Runtime Environment]\r\nMain\r\nClass=split\r\n[Appli\r\ncation]\r\nSingle Instance=yes\r\n",
+        "[Java Runtime Environment]\rMain Class=cr\rJRE Path=C:\\Cr\r[Display]\rSplash Screen=cr.bmp\r",
+        "[Java Runtime Environment]\r\n\x83Main Class=lead\r\n\xC4nderung=cp1252\r\n",
+    };
+    for (const std::string& bytes : raw) {
+        std::wstring path = folder / (L"raw-" + std::to_wstring(files.size()) + L".ini");
+        ASSERT_TRUE(writeBytes(path, bytes));
         files.push_back(path);
     }
     files.push_back(folder / L"absent.ini");
@@ -261,6 +286,37 @@ TEST_F(FileSettingsSourceTest, ChangedFileIsReadAfresh) {
 
     FileSettingsSource(path).deleteStore();
     EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"");
+    ASSERT_TRUE(writeText(path, L"[Java Runtime Environment]\r\nMain Class=com.acme.Again\r\n"));
+    EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"com.acme.Again");
+}
+
+// One source reads many keys; it sees its own writes and its deletion at
+// once, and another source's writes; a source made after another program
+// changed the file sees the change.
+TEST_F(FileSettingsSourceTest, OneSourceSeesItsOwnWrites) {
+    std::wstring path = newFile(L"[Java Runtime Environment]\r\nJRE Path=C:\\Old\r\n");
+    FileSettingsSource source(path);
+    auto read = [&source](const std::wstring& section, const std::wstring& key) {
+        std::wstring value = L"preset";
+        source.getValue(section, key, value);
+        return value;
+    };
+    EXPECT_EQ(read(kRuntime, L"JRE Path"), L"C:\\Old");
+    EXPECT_EQ(read(kRuntime, L"Main Class"), L"");
+    EXPECT_EQ(read(L"Application", L"Single Instance"), L"");
+
+    source.setValue(kRuntime, L"Main Class", L"com.acme.Main");
+    source.setValue(L"Application", L"Single Instance", L"yes");
+    EXPECT_EQ(read(kRuntime, L"Main Class"), L"com.acme.Main");
+    EXPECT_EQ(read(L"Application", L"Single Instance"), L"yes");
+    EXPECT_EQ(read(kRuntime, L"JRE Path"), L"C:\\Old");
+
+    // Another source's write reaches a source that had read before it.
+    FileSettingsSource(path).setValue(kRuntime, L"Library Path", L"lib");
+    EXPECT_EQ(read(kRuntime, L"Library Path"), L"lib");
+
+    source.deleteStore();
+    EXPECT_EQ(read(kRuntime, L"Main Class"), L"");
     ASSERT_TRUE(writeText(path, L"[Java Runtime Environment]\r\nMain Class=com.acme.Again\r\n"));
     EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"com.acme.Again");
 }
