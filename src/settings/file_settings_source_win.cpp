@@ -12,16 +12,13 @@ namespace {
 constexpr DWORD kFirstBufferSize = 256;
 constexpr DWORD kLargestBufferSize = 1u << 26;
 
-// A list of names: the section names (no section given) or the key names of
-// a section.
-void readNameList(const wchar_t* section, const std::wstring& path, std::vector<std::wstring>& names) {
+// The file's section names.
+void readSectionNames(const std::wstring& path, std::vector<std::wstring>& names) {
     std::wstring buffer;
     DWORD count = 0;
     for (DWORD size = kFirstBufferSize;; size *= 2) {
         buffer.assign(size, L'\0');
-        count = section != nullptr
-                    ? GetPrivateProfileStringW(section, nullptr, L"", &buffer[0], size, path.c_str())
-                    : GetPrivateProfileSectionNamesW(&buffer[0], size, path.c_str());
+        count = GetPrivateProfileSectionNamesW(&buffer[0], size, path.c_str());
         if (count < size - 2 || size >= kLargestBufferSize) break;
     }
     if (count > buffer.size()) count = static_cast<DWORD>(buffer.size());
@@ -142,7 +139,7 @@ void FileSettingsSource::getValue(const std::wstring& section, const std::wstrin
     value = buffer;
 }
 
-void FileSettingsSource::getSectionNames(std::vector<std::wstring>& names) { readNameList(nullptr, path, names); }
+void FileSettingsSource::getSectionNames(std::vector<std::wstring>& names) { readSectionNames(path, names); }
 
 void FileSettingsSource::setValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
     WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path.c_str());
