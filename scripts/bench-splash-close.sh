@@ -3,8 +3,9 @@
 # from the return of main to DestroyJavaVM, with the own splash window shown
 # and without a splash, runs interleaved. main returns once the splash shows
 # and has painted (the stand-in waits for the window and for its thread to
-# answer a message), so what is timed is the close, not the end of the show.
-# Times come from the stand-in's "clock" records.
+# answer a message), so what is timed is the close, not the end of the show:
+# at once, and again 30 ms later (see below). Times come from the stand-in's
+# "clock" records.
 #
 #   scripts/bench-splash-close.sh [RUNS] [x64|x86]      (default 20 x64)
 #
@@ -40,8 +41,12 @@ settings='[Java Runtime Environment]\r\nMain Class=com.example.App\r\n[Class Pat
 printf "$settings"'[Display]\r\nSplash Screen=%s\r\n' "$(winpath "$work/splash/app.jar")" \
   "$(winpath "$work/splash/splash.bmp")" >"$work/splash/app.ini"
 printf "$settings" "$(winpath "$work/plain/app.jar")" >"$work/plain/app.ini"
-printf '[Standin]\r\nRecordClock=yes\r\nMainWaitsForWindow=SplashScreenWindow\r\n' >"$work/splash/standin.ini"
-printf '[Standin]\r\nRecordClock=yes\r\n' >"$work/plain/standin.ini"
+# The stand-in's main returns at once, or a while after the window showed.
+standin_settings() {  # SETTLE_MS
+  printf '[Standin]\r\nRecordClock=yes\r\nMainWaitsForWindow=SplashScreenWindow\r\nMainRunMillis=%s\r\n' "$1" \
+    >"$work/splash/standin.ini"
+  printf '[Standin]\r\nRecordClock=yes\r\nMainRunMillis=%s\r\n' "$1" >"$work/plain/standin.ini"
+}
 
 # One launch; appends the microseconds from main's return to DestroyJavaVM.
 close_time() {  # APP
@@ -53,13 +58,22 @@ close_time() {  # APP
     { echo "the $1 launch recorded no return of main or no DestroyJavaVM" >&2; exit 1; }
 }
 
-for _ in 1 2; do close_time splash; close_time plain; done  # warm-up
-: >"$work/times-splash"; : >"$work/times-plain"
-for _ in $(seq "$runs"); do close_time splash; close_time plain; done
-
-splash=$(median_of "$work/times-splash") plain=$(median_of "$work/times-plain")
+# Two ways for main to end. At once: the moment the splash has answered,
+# which is also the moment the stand-in's own window search thread has
+# ended; on this two-core machine the end of that thread still runs on
+# when main returns, and takes its share of the close. After 30 ms: the
+# process is at rest when main returns, as when a program's main returns
+# a while after its window showed.
 echo "from the return of main to DestroyJavaVM under Wine ($arch), $runs interleaved runs, median:"
-awk -v s="$splash" -v p="$plain" 'BEGIN {
-  printf "  with the splash window shown:      %7.1f ms\n", s / 1000
-  printf "  without a splash:                  %7.1f ms\n", p / 1000
-  printf "  ratio splash / none:               %7.2f\n", s / p }'
+for settle in 0 30; do
+  standin_settings "$settle"
+  for _ in 1 2; do close_time splash; close_time plain; done  # warm-up
+  : >"$work/times-splash"; : >"$work/times-plain"
+  for _ in $(seq "$runs"); do close_time splash; close_time plain; done
+  splash=$(median_of "$work/times-splash") plain=$(median_of "$work/times-plain")
+  if [ "$settle" -eq 0 ]; then echo "  main returning at once:"; else echo "  main returning $settle ms after the window showed:"; fi
+  awk -v s="$splash" -v p="$plain" 'BEGIN {
+    printf "    with the splash window shown:    %7.2f ms\n", s / 1000
+    printf "    without a splash:                %7.2f ms\n", p / 1000
+    printf "    ratio splash / none:             %7.2f\n", s / p }'
+done
