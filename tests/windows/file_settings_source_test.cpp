@@ -1,46 +1,16 @@
-// The settings file and the layered settings source, on real files read
-// through the profile functions.
+// The settings file source, on real files read through the profile
+// functions.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "settings/file_settings_source.h"
-#include "settings_test_support.h"
+#include "settings_file_fixture.h"
 
 using namespace settings_test;
 
 namespace {
-
-const std::wstring kRuntime = L"Java Runtime Environment";
-
-std::wstring fileValue(const std::wstring& path, const std::wstring& section, const std::wstring& key) {
-    FileSettingsSource source(path);
-    std::wstring value = L"preset";
-    source.getValue(section, key, value);
-    return value;
-}
-
-std::string utf16le(const std::wstring& text) {
-    std::string bytes;
-    for (wchar_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>((c >> 8) & 0xFF);
-    }
-    return bytes;
-}
-
-class FileSettingsSourceTest : public ::testing::Test {
-protected:
-    TempFolder folder;
-    // A fresh name for every file: the profile functions may cache a file.
-    std::wstring newFile(const std::wstring& text) {
-        std::wstring path = folder / (L"settings" + std::to_wstring(++files) + L".ini");
-        EXPECT_TRUE(writeText(path, text));
-        return path;
-    }
-    int files = 0;
-};
 
 TEST_F(FileSettingsSourceTest, ReadsValuesByTheProfileRules) {
     std::wstring path = newFile(L"; comment line\r\n[Java Runtime Environment]\r\nMain Class = com.acme.Main \r\n"
@@ -319,124 +289,6 @@ TEST_F(FileSettingsSourceTest, OneSourceSeesItsOwnWrites) {
     EXPECT_EQ(read(kRuntime, L"Main Class"), L"");
     ASSERT_TRUE(writeText(path, L"[Java Runtime Environment]\r\nMain Class=com.acme.Again\r\n"));
     EXPECT_EQ(fileValue(path, kRuntime, L"Main Class"), L"com.acme.Again");
-}
-
-class LayeredSettingsSourceTest : public FileSettingsSourceTest {
-protected:
-    std::wstring layeredValue(const std::wstring& file, const std::wstring& embedded, const std::wstring& section,
-                              const std::wstring& key) {
-        LayeredSettingsSource source(file, embedded);
-        std::wstring value = L"preset";
-        static_cast<FileSettingsSource&>(source).getValue(section, key, value);
-        return value;
-    }
-};
-
-const std::wstring kEmbedded =
-    L"[Java Runtime Environment]\r\nMain Class=embedded.Main\r\nJRE Path=C:\\Embedded\\jre\r\n"
-    L"Virtual Machine Parameters=-Xmx512m\r\nLibrary Path=embedded\r\n";
-
-TEST_F(LayeredSettingsSourceTest, FileValueOverridesTheEmbeddedValue) {
-    std::wstring file = newFile(L"[Java Runtime Environment]\r\nMain Class=file.Main\r\n");
-    EXPECT_EQ(layeredValue(file, kEmbedded, kRuntime, L"Main Class"), L"file.Main");
-    EXPECT_EQ(layeredValue(file, kEmbedded, kRuntime, L"JRE Path"), L"C:\\Embedded\\jre");
-    EXPECT_EQ(layeredValue(file, L"", kRuntime, L"Main Class"), L"file.Main");
-}
-
-TEST_F(LayeredSettingsSourceTest, EmptyFileValueLeavesTheEmbeddedValue) {
-    std::wstring file = newFile(L"[Java Runtime Environment]\r\nJRE Path=\r\nMain Class=  \r\n");
-    EXPECT_EQ(layeredValue(file, kEmbedded, kRuntime, L"JRE Path"), L"C:\\Embedded\\jre");
-    EXPECT_EQ(layeredValue(file, kEmbedded, kRuntime, L"Main Class"), L"embedded.Main");
-}
-
-TEST_F(LayeredSettingsSourceTest, NothingAnywhereGivesTheEmptyTextNotThePreset) {
-    std::wstring file = newFile(L"[Other]\r\nk=v\r\n");
-    EXPECT_EQ(layeredValue(file, kEmbedded, kRuntime, L"Missing"), L"");
-    EXPECT_EQ(layeredValue(folder / L"absent.ini", L"", kRuntime, L"Main Class"), L"");
-    EXPECT_EQ(layeredValue(folder / L"absent.ini", kEmbedded, kRuntime, L"Main Class"), L"embedded.Main");
-}
-
-TEST_F(LayeredSettingsSourceTest, PlusSectionExtendsWithExactlyOneSpace) {
-    std::wstring plain = newFile(L"[Java Runtime Environment+]\r\nVirtual Machine Parameters=-Xss1m\r\n");
-    EXPECT_EQ(layeredValue(plain, kEmbedded, kRuntime, L"Virtual Machine Parameters"), L"-Xmx512m -Xss1m");
-    // The file's text already begins with a space (kept by the quotes).
-    std::wstring spaced = newFile(L"[Java Runtime Environment+]\r\nVirtual Machine Parameters=\" -Xss1m\"\r\n");
-    EXPECT_EQ(layeredValue(spaced, kEmbedded, kRuntime, L"Virtual Machine Parameters"), L"-Xmx512m -Xss1m");
-    // An empty plain value in the file also lets the plus section in.
-    std::wstring both = newFile(L"[Java Runtime Environment]\r\nVirtual Machine Parameters=\r\n"
-                                L"[Java Runtime Environment+]\r\nVirtual Machine Parameters=-Xss1m\r\n");
-    EXPECT_EQ(layeredValue(both, kEmbedded, kRuntime, L"Virtual Machine Parameters"), L"-Xmx512m -Xss1m");
-}
-
-TEST_F(LayeredSettingsSourceTest, PlusSectionAloneGivesAValueThatBeginsWithASpace) {
-    std::wstring file = newFile(L"[Java Runtime Environment+]\r\nMain Class=com.acme.Main\r\n");
-    EXPECT_EQ(layeredValue(file, L"", kRuntime, L"Main Class"), L" com.acme.Main");
-    EXPECT_EQ(layeredValue(file, L"[Java Runtime Environment]\r\nOther=1", kRuntime, L"Main Class"),
-              L" com.acme.Main");
-}
-
-TEST_F(LayeredSettingsSourceTest, PlusSectionIsNotReadWhenTheFileHasAValue) {
-    std::wstring file = newFile(L"[Java Runtime Environment]\r\nVirtual Machine Parameters=-Xmx1g\r\n"
-                                L"[Java Runtime Environment+]\r\nVirtual Machine Parameters=-Xss1m\r\n");
-    EXPECT_EQ(layeredValue(file, kEmbedded, kRuntime, L"Virtual Machine Parameters"), L"-Xmx1g");
-    EXPECT_EQ(layeredValue(file, L"", kRuntime, L"Virtual Machine Parameters"), L"-Xmx1g");
-}
-
-TEST_F(LayeredSettingsSourceTest, EmbeddedNamesAreExactFileNamesAreNot) {
-    std::wstring file = newFile(L"[java runtime environment]\r\nlibrary path=from file\r\n");
-    EXPECT_EQ(layeredValue(file, L"", kRuntime, L"Library Path"), L"from file");
-    std::wstring empty = newFile(L"[Other]\r\n");
-    EXPECT_EQ(layeredValue(empty, kEmbedded, L"java runtime environment", L"Library Path"), L"");
-    EXPECT_EQ(layeredValue(empty, kEmbedded, kRuntime, L"library path"), L"");
-    EXPECT_EQ(layeredValue(empty, kEmbedded, kRuntime, L"Library Path"), L"embedded");
-}
-
-TEST_F(LayeredSettingsSourceTest, ReadsThroughEitherBaseAreLayered) {
-    std::wstring file = newFile(L"[Java Runtime Environment]\r\nMain Class=file.Main\r\n"
-                                L"[Java Runtime Environment+]\r\nLibrary Path=plus\r\n");
-    LayeredSettingsSource source(file, kEmbedded);
-    SettingsSource& throughFile = static_cast<FileSettingsSource&>(source);
-    SettingsSource& throughDocument = static_cast<SettingsDocument&>(source);
-    for (SettingsSource* s : {&throughFile, &throughDocument}) {
-        std::wstring value;
-        s->getValue(kRuntime, L"Main Class", value);
-        EXPECT_EQ(value, L"file.Main");
-        s->getValue(kRuntime, L"Library Path", value);
-        EXPECT_EQ(value, L"embedded plus");
-        s->getValue(kRuntime, L"JRE Path", value);
-        EXPECT_EQ(value, L"C:\\Embedded\\jre");
-    }
-}
-
-TEST_F(LayeredSettingsSourceTest, OtherOperationsActOnTheBaseTheyAreCalledThrough) {
-    std::wstring file = newFile(L"[File Section]\r\nk=v\r\n");
-    LayeredSettingsSource source(file, L"[Embedded Section]\r\nk=v\r\n");
-    FileSettingsSource& asFile = source;
-    SettingsDocument& asDocument = source;
-
-    std::vector<std::wstring> names;
-    asFile.getSectionNames(names);
-    EXPECT_EQ(names, std::vector<std::wstring>{L"File Section"});
-    asDocument.getSectionNames(names);
-    EXPECT_EQ(names, std::vector<std::wstring>{L"Embedded Section"});
-
-    unsigned char header[4] = {9, 9, 9, 9};
-    EXPECT_EQ(asFile.readHeader(header), 0);
-    EXPECT_EQ(header[0], '[');
-    EXPECT_EQ(asDocument.readHeader(header), 1);
-    EXPECT_EQ(header[0], 0);
-
-    asDocument.setValue(L"Embedded Section", L"added", L"in memory");
-    EXPECT_EQ(readBytes(file).find("added"), std::string::npos);
-    asFile.setValue(L"File Section", L"written", L"on disk");
-    EXPECT_NE(readBytes(file).find("written=on disk"), std::string::npos);
-    asDocument.getSectionNames(names);
-    EXPECT_EQ(names, std::vector<std::wstring>{L"Embedded Section"});
-
-    asDocument.deleteStore();
-    EXPECT_TRUE(exists(file));
-    asFile.deleteStore();
-    EXPECT_FALSE(exists(file));
 }
 
 }  // namespace
