@@ -18,7 +18,7 @@ public:
     std::wstring path;
 
     // The file's size and time of last write at this source's first read.
-    // Its later reads judge the cached section and key lists by that one
+    // Its later reads judge the cached scan of the file's bytes by that one
     // look: a settings load makes dozens of reads within a few milliseconds,
     // and a look at the file costs about as much as a short read. A write
     // through this source takes the look again at the next read.

@@ -1,6 +1,6 @@
 #pragma once
-// Name lists (section names, or the key names of a section) as the profile
-// functions fill them.
+// Name lists, such as a file's section names, as the profile functions fill
+// them.
 #include <cstddef>
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // Which names a settings file's bytes could hold at all, judged from one
-// read of the file instead of the profile functions' lists: a profile read
+// read of the file instead of one profile read per name: a profile read
 // opens the file every time. The judgement errs only towards "could": a
 // name it rules out is one that no profile read of the file could find,
 // whatever encoding or case rules the system applies.
