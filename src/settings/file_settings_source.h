@@ -1,6 +1,8 @@
 #pragma once
 // A settings file on disk, read and written through the profile functions,
-// whose rules (case-insensitive names, comments, quotes, encoding) apply.
+// whose rules (case-insensitive names, comments, quotes, encoding) apply;
+// where the file's bytes tell a value by those rules beyond doubt, the value
+// comes from them.
 #include "settings/settings_document.h"
 #include "settings/settings_source.h"
 

@@ -28,7 +28,9 @@ void readSectionNames(const std::wstring& path, std::vector<std::wstring>& names
 // Settings are read at start, dozens of keys from a few sections, most of
 // them absent, and under some systems every profile read costs as much as
 // reading the file. So each file's bytes are read once and judged (see
-// ProfileTextScan): a key or section that they cannot hold is not read. A
+// ProfileTextScan): a key or section that they cannot hold is not read, and
+// a value of a plain text that no reader could take otherwise is taken from
+// the bytes; every other key is read through the profile functions. A
 // judgement holds while the file keeps its size and time of last write (the
 // profile functions judge their own cache the same way), as the reading
 // source last looked at them; a write through a source forgets every one.
@@ -64,8 +66,21 @@ FileSettingsSource::FileLook lookAt(const std::wstring& path) {
     return look;
 }
 
-// An absent file holds nothing; one that cannot be read whole is not judged.
+// The profile functions read a file whose name IniFileMapping lists from
+// the registry instead, whatever its bytes.
+bool mappedToRegistry(const std::wstring& path) {
+    std::wstring name = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\IniFileMapping\\" +
+                        path.substr(path.find_last_of(L"\\/") + 1);
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, name.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// An absent file holds nothing; one that cannot be read whole, or one the
+// profile functions do not read at all, is not judged.
 ProfileTextScan scanOf(const std::wstring& path) {
+    if (mappedToRegistry(path)) return ProfileTextScan();
     KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD error = file ? 0 : GetLastError();
@@ -81,8 +96,10 @@ ProfileTextScan scanOf(const std::wstring& path) {
     return ProfileTextScan(reinterpret_cast<const unsigned char*>(storage.data()), bytes);
 }
 
-bool fileMayHold(const std::wstring& path, const FileSettingsSource::FileLook& now, const std::wstring& section,
-                 const std::wstring& key) {
+// Whether the file's cached scan answers the read: with the empty text for
+// a name the bytes cannot hold, or with the value the bytes tell for sure.
+bool answeredByScan(const std::wstring& path, const FileSettingsSource::FileLook& now, const std::wstring& section,
+                    const std::wstring& key, std::wstring& value) {
     AcquireSRWLockExclusive(&textScansLock);
     if (textScans == nullptr) textScans = new TextScan[kTextScanSlots];
     TextScan* found = nullptr;
@@ -98,9 +115,11 @@ bool fileMayHold(const std::wstring& path, const FileSettingsSource::FileLook& n
         found->file = now;
         found->scan = scanOf(path);
     }
-    bool mayHold = found->scan.mayHold(section) && found->scan.mayHold(key);
+    bool answered = true;
+    if (!found->scan.mayHold(section) || !found->scan.mayHold(key)) value.clear();
+    else answered = found->scan.knownValue(section, key, value);
     ReleaseSRWLockExclusive(&textScansLock);
-    return mayHold;
+    return answered;
 }
 
 void forgetTextScans() {
@@ -122,10 +141,7 @@ int FileSettingsSource::readHeader(unsigned char header[4]) {
 
 void FileSettingsSource::getValue(const std::wstring& section, const std::wstring& key, std::wstring& value) {
     if (!look.taken) look = lookAt(path);
-    if (!fileMayHold(path, look, section, key)) {
-        value.clear();
-        return;
-    }
+    if (answeredByScan(path, look, section, key, value)) return;
     std::wstring buffer;
     for (DWORD size = kFirstBufferSize;; size *= 2) {
         buffer.assign(size, L'\0');

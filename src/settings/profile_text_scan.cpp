@@ -21,7 +21,7 @@ ProfileTextScan::ProfileTextScan(const unsigned char* bytes, std::size_t size) {
     // when no byte is 0; with a 0 byte the file is not judged.
     const bool wide = size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF));
     const bool bigEndian = wide && bytes[0] == 0xFE;
-    bool afterHigh = false;
+    bool afterHigh = false, carriageReturn = false;
     for (std::size_t i = wide ? 2 : 0; i < size; i += wide ? 2 : 1) {
         unsigned unit = !wide           ? bytes[i]
                         : i + 1 == size ? 0x80u  // a last odd byte
@@ -31,12 +31,19 @@ ProfileTextScan::ProfileTextScan(const unsigned char* bytes, std::size_t size) {
             symbols.clear();
             return;
         }
-        symbols += afterHigh || !(printableAscii(unit) || unit == '\n') ? kAnyOrNone
-                   : unit == '\n'                                        ? kLineEnd
-                                                                         : wchar_t(lowerAscii(unit));
+        // Every reader ends a line at a line feed and drops the blanks
+        // before it, a carriage return among them.
+        if (carriageReturn && unit != '\n') symbols += kAnyOrNone;
+        carriageReturn = unit == '\r' && !afterHigh;
+        if (!carriageReturn)
+            symbols += afterHigh || !(printableAscii(unit) || unit == '\n') ? kAnyOrNone
+                       : unit == '\n'                                        ? kLineEnd
+                                                                             : wchar_t(unit);
         afterHigh = !wide && unit > 0x7F;
     }
+    if (carriageReturn) symbols += kAnyOrNone;
     isJudged = true;
+    isPlain = !wide && symbols.find(kAnyOrNone) == std::wstring::npos;
 }
 
 bool ProfileTextScan::mayHold(const std::wstring& name) const {
@@ -70,9 +77,74 @@ bool ProfileTextScan::mayHold(const std::wstring& name) const {
     for (wchar_t symbol : symbols) {
         if (symbol == kAnyOrNone) reached |= reached << 1;
         else if (symbol == kLineEnd) reached = 0;
-        else reached = (reached << 1) & match[symbol];
+        else reached = (reached << 1) & match[lowerAscii(unsigned(symbol))];
         reached |= 1;
         if (reached & whole) return true;
     }
     return false;
+}
+
+namespace {
+bool plainName(const std::wstring& name) {
+    if (name.empty() || name.front() == L' ' || name.back() == L' ') return false;
+    for (wchar_t c : name)
+        if (!printableAscii(unsigned(c))) return false;
+    return true;
+}
+
+// The first `wanted` in [first, end), or end.
+const wchar_t* findIn(const wchar_t* first, const wchar_t* end, wchar_t wanted) {
+    while (first < end && *first != wanted) ++first;
+    return first;
+}
+
+bool sameName(const wchar_t* first, const wchar_t* end, const std::wstring& name) {
+    if (std::size_t(end - first) != name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (lowerAscii(unsigned(first[i])) != lowerAscii(unsigned(name[i]))) return false;
+    return true;
+}
+}  // namespace
+
+bool ProfileTextScan::knownValue(const std::wstring& section, const std::wstring& key, std::wstring& value) const {
+    if (!isPlain || !plainName(section) || !plainName(key)) return false;
+    const wchar_t* const text = symbols.data();
+    const wchar_t* const textEnd = text + symbols.size();
+    int heads = 0;
+    bool inSection = false, keyFound = false;
+    std::wstring found;
+    for (const wchar_t* line = text; line < textEnd;) {
+        const wchar_t* end = findIn(line, textEnd, kLineEnd);
+        const wchar_t* first = line;
+        line = end + (end < textEnd);
+        const bool blankAtEnds = first < end && (*first == L' ' || end[-1] == L' ');
+        while (first < end && *first == L' ') ++first;
+        if (first == end) continue;
+        if (*first == L'[') {
+            // A head: "[" name "]" alone on its line. Anything else the
+            // system might read as a head of its own making.
+            const wchar_t* name = first + 1;
+            if (blankAtEnds || end[-1] != L']' || findIn(name, end - 1, L'[') != end - 1 ||
+                findIn(name, end - 1, L']') != end - 1 || (name < end - 1 && (*name == L' ' || end[-2] == L' ')))
+                return false;
+            inSection = sameName(name, end - 1, section);
+            heads += inSection;
+            continue;
+        }
+        if (!inSection) continue;
+        const wchar_t* equals = findIn(first, end, L'=');
+        const wchar_t* nameEnd = equals;
+        while (nameEnd > first && nameEnd[-1] == L' ') --nameEnd;
+        if (!sameName(first, nameEnd, key)) continue;
+        const wchar_t* valueStart = equals + (equals < end);
+        while (valueStart < end && *valueStart == L' ') ++valueStart;
+        if (keyFound || blankAtEnds || equals == end || findIn(valueStart, end, L'"') != end ||
+            findIn(valueStart, end, L'\'') != end)
+            return false;
+        keyFound = true;
+        found.assign(valueStart, end);
+    }
+    if (heads > 1) return false;
+    value = found;
+    return true;
 }

@@ -22,11 +22,23 @@ public:
     // without regard to case; a name beyond printable ASCII always could.
     bool mayHold(const std::wstring& name) const;
 
+    // Whether the bytes alone tell what a profile read of the key gives:
+    // only for a text of printable ASCII lines (ended by a line feed, or a
+    // carriage return and a line feed) in which the section heads at most
+    // one part and the key is named at most once in it, its value without
+    // quotes and its line without blanks at either end; names asked must be
+    // printable ASCII without blanks at their ends. Then `value` is that
+    // value, or empty when the section or the key is absent. Anything else
+    // the profile functions might read their own way is left to them.
+    bool knownValue(const std::wstring& section, const std::wstring& key, std::wstring& value) const;
+
 private:
     bool isJudged = false;
-    // One symbol per character of the text: printable ASCII in lower case,
-    // a line feed, or one for every other character, which might fold to
-    // one ASCII letter or be passed over by the system's comparison. Wide,
-    // as the launcher's other texts are: one string type in the image.
+    bool isPlain = false;
+    // One symbol per character of the text: printable ASCII as it stands,
+    // a line feed (a carriage return before it is dropped), or one for
+    // every other character, which might fold to one ASCII letter or be
+    // passed over by the system's comparison. Wide, as the launcher's other
+    // texts are: one string type in the image.
     std::wstring symbols;
 };

@@ -1,6 +1,7 @@
 // Any bytes as a settings file: every run of printable ASCII that the file
 // holds within a line, read as a name, could be held; with a byte order
-// mark the same holds for the UTF-16 text.
+// mark the same holds for the UTF-16 text. A value the bytes alone tell is
+// text of the file.
 #include <string>
 
 #include "fuzz_text.h"
@@ -31,6 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < size; ++i) units += (i > 0 && data[i - 1] > 0x7F) ? L'\x80' : wchar_t(data[i]);
         checkRuns(bytes, units);
     }
+
+    // A value the bytes tell is text of the file, under names it may hold.
+    const wchar_t* const names[] = {L"A", L"k", L"Main Class"};
+    for (const wchar_t* section : names)
+        for (const wchar_t* key : names) {
+            std::wstring value;
+            if (!bytes.knownValue(section, key, value) || value.empty()) continue;
+            FUZZ_CHECK(bytes.mayHold(section) && bytes.mayHold(key));
+            std::string narrow(value.begin(), value.end());
+            FUZZ_CHECK(std::string(reinterpret_cast<const char*>(data), size).find(narrow) != std::string::npos);
+        }
 
     std::string marked = "\xFF\xFE" + std::string(reinterpret_cast<const char*>(data), size);
     ProfileTextScan utf16(reinterpret_cast<const unsigned char*>(marked.data()), marked.size());

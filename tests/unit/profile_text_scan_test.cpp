@@ -81,4 +81,59 @@ TEST(ProfileTextScan, ZeroBytesWithoutOrderMarkAreNotJudged) {
     EXPECT_FALSE(ProfileTextScan().judged());
 }
 
+struct ValueCase {
+    const char* what;
+    std::string bytes;
+    std::wstring section;
+    std::wstring key;
+    bool known;
+    std::wstring value;  // when known
+};
+
+// The bytes tell a value only where every reader must give the same one.
+TEST(ProfileTextScan, KnowsAValueOnlyWhereNoReaderCouldDiffer) {
+    const std::string settings = "[Java Runtime Environment]\r\nMain Class = com.acme.Main\r\nJVM Type=server\r\n"
+                                 "[Class Path]\r\nClass Path=lib\\*.jar;x=y\r\n";
+    const std::wstring runtime = L"Java Runtime Environment";
+    const ValueCase cases[] = {
+        {"blanks around =", settings, runtime, L"Main Class", true, L"com.acme.Main"},
+        {"other case", settings, L"JAVA RUNTIME environment", L"jvm type", true, L"server"},
+        {"= in the value", settings, L"Class Path", L"Class Path", true, L"lib\\*.jar;x=y"},
+        {"absent key", settings, runtime, L"JRE Path", true, L""},
+        {"absent section", settings, L"Display", L"Main Class", true, L""},
+        {"key of another section", settings, L"Class Path", L"Main Class", true, L""},
+        {"line feeds alone, no last", "[A]\nk=v\nl=w", L"A", L"l", true, L"w"},
+        {"empty value", "[A]\r\nk=\r\n", L"A", L"k", true, L""},
+        {"key before any head", "k=v\r\n[A]\r\n", L"A", L"k", true, L""},
+        {"empty file", "", L"A", L"k", true, L""},
+        // Left to the profile functions.
+        {"section twice", "[A]\r\nk=1\r\n[a]\r\nl=2\r\n", L"A", L"l", false, L""},
+        {"key twice", "[A]\r\nk=1\r\nK=2\r\n", L"A", L"k", false, L""},
+        {"quoted", "[A]\r\nk=\"v\"\r\n", L"A", L"k", false, L""},
+        {"single quote", "[A]\r\nk=it's\r\n", L"A", L"k", false, L""},
+        {"no =", "[A]\r\nk\r\n", L"A", L"k", false, L""},
+        {"blank at the line's end", "[A]\r\nk=v \r\n", L"A", L"k", false, L""},
+        {"indented key", "[A]\r\n k=v\r\n", L"A", L"k", false, L""},
+        {"text after a head", "[A] x\r\nk=v\r\n", L"A", L"k", false, L""},
+        {"head without end", "[A\r\nk=v\r\n", L"A", L"k", false, L""},
+        {"blank inside a head", "[ A]\r\nk=v\r\n", L"A", L"k", false, L""},
+        {"bracket inside a head", "[A[B]]\r\nk=v\r\n", L"A", L"k", false, L""},
+        {"tab", "[A]\r\nk=\tv\r\n", L"A", L"k", false, L""},
+        {"lone carriage return", "[A]\rk=v\r\n", L"A", L"k", false, L""},
+        {"beyond ASCII", "[A]\r\nk=J\xC3\xA4va\r\n", L"A", L"k", false, L""},
+        {"UTF-16", utf16(L"[A]\r\nk=v\r\n", false), L"A", L"k", false, L""},
+        {"key with a blank at its end", settings, runtime, L"Main Class ", false, L""},
+        {"key beyond ASCII", settings, runtime, L"\x00C4nderung", false, L""},
+        {"empty key", settings, runtime, L"", false, L""},
+    };
+    for (const ValueCase& c : cases) {
+        std::wstring value = L"preset";
+        EXPECT_EQ(scanOf(c.bytes).knownValue(c.section, c.key, value), c.known) << c.what;
+        EXPECT_EQ(value, c.known ? c.value : L"preset") << c.what;
+    }
+    std::wstring value = L"preset";
+    EXPECT_FALSE(ProfileTextScan().knownValue(L"A", L"k", value));
+    EXPECT_FALSE(scanOf(std::string("[A]\r\nk=v\0", 10)).knownValue(L"A", L"k", value));
+}
+
 }  // namespace

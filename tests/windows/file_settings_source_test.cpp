@@ -180,6 +180,19 @@ TEST_F(FileSettingsSourceTest, EveryValueIsWhatTheProfileFunctionsGive) {
         L"[Java Runtime Environment]\r\n  Main Class\t=  tabbed\r\n[Display]\r\nSplash Screen=s.bmp\r\n",
         L"[ Application ]\r\nSingle Instance=blanks\r\n[DISPLAY]\r\nSplash Screen=upper\r\n"
         L"[\x00C4pplication+]\r\nOutput File=umlaut\r\n",                        // section names as written
+        // Plain ASCII, where the bytes alone may tell a value: heads twice,
+        // heads with more on their line or no end, keys before any head,
+        // line feeds alone and no last one, blanks, quotes and "=" within.
+        L"[Java Runtime Environment]\r\nMain Class=first\r\n[Java Runtime Environment]\r\nJRE Path=second\r\n",
+        L"[Java Runtime Environment] \r\nMain Class=blank after head\r\n[Application]x\r\nSingle Instance=text\r\n",
+        L"[Java Runtime Environment\r\nMain Class=no end\r\n[Display]\r\nSplash Screen=s.bmp\r\n",
+        L"Main Class=before any head\r\n[Java Runtime Environment]\r\nJRE Path=C:\\J\r\n",
+        L"[Java Runtime Environment]\nMain Class=line feeds\nJVM Type = server\nJRE Path='C:\\J'\n"
+        L"Library Path=a\"b\nVirtual Machine Parameters=-Da=b -Dc=d\n  Splash Screen=indented\nMain=prefix",
+        L"[Java Runtime Environment]\r\nMain Class =  spaced value\r\nmain class=again\r\nJRE Path=x \r\n",
+        L"[Display]\r\nSplash Screen=\r\n[ Java Runtime Environment]\r\nMain Class=x\r\n[Application ]\r\n"
+        L"Single Instance=y\r\n[A[B]]\r\nk=v\r\n[Java Runtime Environment]\r\nJRE Path=after odd heads\r\n",
+        L"",
     };
     const std::wstring sections[] = {kRuntime, kRuntime + L"+", L"JAVA RUNTIME ENVIRONMENT", L"Application",
                                      L"Application+", L"\x00E4pplication+", L"Display", L"Missing"};
@@ -232,6 +245,39 @@ TEST_F(FileSettingsSourceTest, EveryValueIsWhatTheProfileFunctionsGive) {
                     << ::testing::PrintToString(key);
             }
     }
+}
+
+// A file that IniFileMapping names is read from the registry by the profile
+// functions, whatever its bytes say; so is it by the source.
+TEST_F(FileSettingsSourceTest, FileMappedToTheRegistryIsReadFromIt) {
+    const std::wstring name = L"mapped-" + std::to_wstring(GetCurrentProcessId()) + L".ini";
+    const std::wstring mapping = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\IniFileMapping\\" + name;
+    const std::wstring values = L"Software\\LauncherTests\\Mapped" + std::to_wstring(GetCurrentProcessId());
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, mapping.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    std::wstring target = L"USR:" + values;
+    RegSetValueExW(key, kRuntime.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(target.c_str()),
+                   DWORD((target.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, values.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring registryValue = L"com.acme.FromRegistry";
+    RegSetValueExW(key, L"Main Class", 0, REG_SZ, reinterpret_cast<const BYTE*>(registryValue.c_str()),
+                   DWORD((registryValue.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+
+    std::wstring path = folder / name;
+    ASSERT_TRUE(writeText(path, L"[Java Runtime Environment]\r\nMain Class=com.acme.FromFile\r\n"));
+    std::wstring direct = profileValue(path, kRuntime, L"Main Class");
+    std::wstring read = fileValue(path, kRuntime, L"Main Class");
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, mapping.c_str());
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, mapping.c_str());
+    RegDeleteTreeW(HKEY_CURRENT_USER, values.c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, values.c_str());
+    EXPECT_EQ(direct, registryValue);
+    EXPECT_EQ(read, direct);
 }
 
 // A file changed behind the reader's back, or through it, is read afresh.
