@@ -67,14 +67,19 @@ FileSettingsSource::FileLook lookAt(const std::wstring& path) {
 }
 
 // The profile functions read a file whose name IniFileMapping lists from
-// the registry instead, whatever its bytes.
+// the registry instead, whatever its bytes. Wine looks in the 64-bit view
+// from 32-bit programs too; both views count.
 bool mappedToRegistry(const std::wstring& path) {
     std::wstring name = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\IniFileMapping\\" +
                         path.substr(path.find_last_of(L"\\/") + 1);
-    HKEY key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, name.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        HKEY key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, name.c_str(), 0, KEY_READ | view, &key) == ERROR_SUCCESS) {
+            RegCloseKey(key);
+            return true;
+        }
+    }
+    return false;
 }
 
 // An absent file holds nothing; one that cannot be read whole, or one the

@@ -2,6 +2,20 @@
 
 #include <vector>
 
+namespace {
+// A search finds no entry for a name whose attributes the system cannot find
+// either, and asking for them costs a fraction of a search (under Wine about
+// 35 against 260 microseconds): settings and runtime searches mostly look
+// for files that are not there. A pattern is always searched.
+bool surelyAbsent(const std::wstring& name) {
+    size_t last = name.find_last_of(L"\\/");
+    if (name.find_first_of(L"*?", last == std::wstring::npos ? 0 : last + 1) != std::wstring::npos) return false;
+    if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+}  // namespace
+
 bool FileFinder::findFile(const std::wstring& name) {
     findHandle.reset();
     found = false;
@@ -9,6 +23,7 @@ bool FileFinder::findFile(const std::wstring& name) {
     if (name.size() >= 32767) return false;
 
     std::wstring searched = withLongPathPrefix(name);
+    if (surelyAbsent(searched)) return false;
     findHandle.reset(FindFirstFileW(searched.c_str(), &findData));
     if (!findHandle) return false;
 
@@ -35,6 +50,7 @@ bool FileFinder::findFile(const std::wstring& name) {
 }
 
 bool fileExists(const std::wstring& path) {
+    if (surelyAbsent(path)) return false;
     WIN32_FIND_DATAW data;
     FindHandle handle(FindFirstFileW(path.c_str(), &data));
     return handle.valid();

@@ -248,36 +248,40 @@ TEST_F(FileSettingsSourceTest, EveryValueIsWhatTheProfileFunctionsGive) {
 }
 
 // A file that IniFileMapping names is read from the registry by the profile
-// functions, whatever its bytes say; so is it by the source.
+// functions, whatever its bytes say; so is it by the source, with the names
+// in either registry view (Wine's profile functions look in the 64-bit one).
 TEST_F(FileSettingsSourceTest, FileMappedToTheRegistryIsReadFromIt) {
-    const std::wstring name = L"mapped-" + std::to_wstring(GetCurrentProcessId()) + L".ini";
-    const std::wstring mapping = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\IniFileMapping\\" + name;
-    const std::wstring values = L"Software\\LauncherTests\\Mapped" + std::to_wstring(GetCurrentProcessId());
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, mapping.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    std::wstring target = L"USR:" + values;
-    RegSetValueExW(key, kRuntime.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(target.c_str()),
-                   DWORD((target.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, values.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
     const std::wstring registryValue = L"com.acme.FromRegistry";
-    RegSetValueExW(key, L"Main Class", 0, REG_SZ, reinterpret_cast<const BYTE*>(registryValue.c_str()),
-                   DWORD((registryValue.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
+    int round = 0;
+    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        const std::wstring name = L"mapped-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++round) +
+                                  L".ini";
+        const std::wstring mapping = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\IniFileMapping\\" + name;
+        const std::wstring values = L"Software\\LauncherTests\\Mapped" + std::to_wstring(GetCurrentProcessId());
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, mapping.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr,
+                                  &key, nullptr),
+                  ERROR_SUCCESS);
+        std::wstring target = L"USR:" + values;
+        RegSetValueExW(key, kRuntime.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(target.c_str()),
+                       DWORD((target.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, values.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, L"Main Class", 0, REG_SZ, reinterpret_cast<const BYTE*>(registryValue.c_str()),
+                       DWORD((registryValue.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
 
-    std::wstring path = folder / name;
-    ASSERT_TRUE(writeText(path, L"[Java Runtime Environment]\r\nMain Class=com.acme.FromFile\r\n"));
-    std::wstring direct = profileValue(path, kRuntime, L"Main Class");
-    std::wstring read = fileValue(path, kRuntime, L"Main Class");
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, mapping.c_str());
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, mapping.c_str());
-    RegDeleteTreeW(HKEY_CURRENT_USER, values.c_str());
-    RegDeleteKeyW(HKEY_CURRENT_USER, values.c_str());
-    EXPECT_EQ(direct, registryValue);
-    EXPECT_EQ(read, direct);
+        std::wstring path = folder / name;
+        ASSERT_TRUE(writeText(path, L"[Java Runtime Environment]\r\nMain Class=com.acme.FromFile\r\n"));
+        std::wstring direct = profileValue(path, kRuntime, L"Main Class");
+        std::wstring read = fileValue(path, kRuntime, L"Main Class");
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, mapping.c_str(), view, 0);
+        RegDeleteKeyW(HKEY_CURRENT_USER, values.c_str());
+        if (view == KEY_WOW64_64KEY) EXPECT_EQ(direct, registryValue);
+        EXPECT_EQ(read, direct) << (view == KEY_WOW64_64KEY ? "64-bit view" : "32-bit view");
+    }
 }
 
 // A file changed behind the reader's back, or through it, is read afresh.

@@ -215,6 +215,35 @@ TEST(FileExistsTest, FindsFilesFoldersAndPatterns) {
     EXPECT_FALSE(fileExists(L""));
 }
 
+// The existence tests answer what a search of the path itself answers, for
+// names whose attributes the system finds differently from a search or not
+// at all.
+TEST(FileExistsTest, AgreesWithASearchOfThePath) {
+    TempFolder folder;
+    ASSERT_TRUE(writeText(folder / L"f.txt", L"x"));
+    CreateDirectoryW((folder / L"sub").c_str(), nullptr);
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_TRUE(writeText(folder / L"a long file name.text", L"x"));
+    GetShortPathNameW((folder / L"a long file name.text").c_str(), shortName, MAX_PATH);
+    const std::wstring root = folder.path().substr(0, 3);
+    const std::wstring paths[] = {
+        folder / L"f.txt", folder / L"F.TXT", folder / L"f.txt.", folder / L"f.txt ", folder / L"f.txt\\",
+        folder / L"f.txt:stream", folder / L"f.txt\\x", folder / L"sub", folder / L"sub\\", folder / L"sub\\.",
+        folder / L"sub\\..", folder / L"sub/../f.txt", folder / L"missing.txt", folder / L"no folder\\f.txt",
+        folder / L"f.t?t", folder / L"*.dll", folder / L"sub\\*", root, root.substr(0, 2), L"\\\\?\\" + (folder / L"f.txt"),
+        L"\\\\?\\" + (folder / L"sub\\..\\f.txt"), shortName, L".", L"f.txt", L"",
+    };
+    for (const std::wstring& path : paths) {
+        WIN32_FIND_DATAW data;
+        HANDLE search = FindFirstFileW(path.c_str(), &data);
+        bool searched = search != INVALID_HANDLE_VALUE;
+        if (searched) FindClose(search);
+        EXPECT_EQ(fileExists(path), searched) << ::testing::PrintToString(path);
+        FileFinder finder;
+        EXPECT_EQ(finder.findFile(path), searched) << ::testing::PrintToString(path);
+    }
+}
+
 TEST(PathExistsTest, OnlyAbsolutePathsAreLookedFor) {
     TempFolder folder;
     CreateDirectoryW((folder / L"logs").c_str(), nullptr);
