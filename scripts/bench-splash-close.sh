@@ -42,10 +42,14 @@ printf "$settings"'[Display]\r\nSplash Screen=%s\r\n' "$(winpath "$work/splash/a
   "$(winpath "$work/splash/splash.bmp")" >"$work/splash/app.ini"
 printf "$settings" "$(winpath "$work/plain/app.jar")" >"$work/plain/app.ini"
 # The stand-in's main returns at once, or a while after the window showed.
+# Without a splash, main looks for the window once: both runs have the
+# stand-in's search thread end just before main returns, so that the end of
+# that thread, which still runs on when main returns, is in both.
 standin_settings() {  # SETTLE_MS
   printf '[Standin]\r\nRecordClock=yes\r\nMainWaitsForWindow=SplashScreenWindow\r\nMainRunMillis=%s\r\n' "$1" \
     >"$work/splash/standin.ini"
-  printf '[Standin]\r\nRecordClock=yes\r\nMainRunMillis=%s\r\n' "$1" >"$work/plain/standin.ini"
+  printf '[Standin]\r\nRecordClock=yes\r\nMainWaitsForWindow=SplashScreenWindow\r\nWindowWaitMillis=0\r\nMainRunMillis=%s\r\n' \
+    "$1" >"$work/plain/standin.ini"
 }
 
 # One launch; appends the microseconds from main's return to DestroyJavaVM.
@@ -60,8 +64,7 @@ close_time() {  # APP
 
 # Two ways for main to end. At once: the moment the splash has answered,
 # which is also the moment the stand-in's own window search thread has
-# ended; on this two-core machine the end of that thread still runs on
-# when main returns, and takes its share of the close. After 30 ms: the
+# ended (in the run without a splash too, see above). After 30 ms: the
 # process is at rest when main returns, as when a program's main returns
 # a while after its window showed.
 echo "from the return of main to DestroyJavaVM under Wine ($arch), $runs interleaved runs, median:"

@@ -29,6 +29,7 @@ public:
     int run();
     bool startSplash();
     void closeSplash();
+    void endSplashThread();
 
     bool modulePath(std::wstring& path);
     bool moduleFolder(std::wstring& folder);
@@ -60,6 +61,15 @@ public:
     int awaitFirstInstanceAnswer();
 
     VmEventListener* vmEventListener = nullptr;
+    // The launcher thread. The main thread waits until its work is done and
+    // it has said its result, not for its end: a thread's end runs every
+    // library's thread-detach code (a millisecond and more under Wine, more
+    // with the splash's libraries loaded), which the VM's destruction need
+    // not wait for. The destructor waits for the end after that.
+    KernelHandle launcherThread;
+    KernelHandle launcherDone;
+    DWORD launcherResult = 1;
+    bool launcherFinished = false;
     KernelHandle splashThread;
     DWORD splashThreadId = 0;
     std::wstring splashScreen;

@@ -21,14 +21,17 @@ Launcher::Launcher() { currentLauncher = this; }
 Launcher::~Launcher() {
     // The splash window goes while the VM is destroyed: destroying a window
     // takes round trips to the window system, which the program's end need
-    // not wait for. A thread without a message queue yet cannot take the
-    // quit; it is waited for first, as before.
-    if (splashWindow && !PostThreadMessageW(splashThreadId, WM_QUIT, 0, 0)) closeSplash();
+    // not wait for. A launcher thread that finished its work takes it down
+    // itself. A thread without a message queue yet cannot take the quit; it
+    // is waited for first, as before.
+    if (splashWindow && !launcherFinished && !PostThreadMessageW(splashThreadId, WM_QUIT, 0, 0)) closeSplash();
     if (javaVm != nullptr) {
         // Waits for the Java program's remaining non-daemon threads.
         javaVm->DestroyJavaVM();
         javaVm = nullptr;
     }
+    if (launcherThread) WaitForSingleObject(launcherThread.get(), INFINITE);
+    launcherThread.reset();
     closeSplash();
     if (singleInstance) {
         if (isPrimaryInstance && listenerThread)
@@ -43,6 +46,12 @@ Launcher::~Launcher() {
     nativeSplashClose.invoke();
     // The string and array members release themselves after this body.
     if (currentLauncher == this) currentLauncher = nullptr;
+}
+
+// Ends the splash thread and leaves the rest to closeSplash: for the launcher
+// thread, once main has returned.
+void Launcher::endSplashThread() {
+    if (splashWindow) quitThread(splashThreadId, splashThread.get());
 }
 
 void Launcher::closeSplash() {

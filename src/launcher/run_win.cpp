@@ -7,10 +7,9 @@
 
 namespace {
 
-// The launcher thread: creates the VM on itself and runs main. 0 on
-// success, 1 after a failure whose message has been shown.
-DWORD WINAPI launcherThreadMain(void* parameter) {
-    Launcher& launcher = *static_cast<Launcher*>(parameter);
+// The launcher thread's work: creates the VM on its thread and runs main.
+// 0 on success, 1 after a failure whose message has been shown.
+DWORD runJavaProgram(Launcher& launcher) {
     if (!launcher.createVm()) return 1;
     bool ran = launcher.invokeMainClass();
     // A thread that could not let go of the VM would keep a DestroyJavaVM
@@ -25,6 +24,17 @@ DWORD WINAPI launcherThreadMain(void* parameter) {
     }
     // Otherwise the VM lives on; the Launcher's destructor destroys it.
     return ran ? 0 : 1;
+}
+
+// The launcher thread: says its result as soon as it has one, then takes the
+// splash window down while the main thread destroys the VM.
+DWORD WINAPI launcherThreadMain(void* parameter) {
+    Launcher& launcher = *static_cast<Launcher*>(parameter);
+    DWORD result = runJavaProgram(launcher);
+    launcher.launcherResult = result;
+    if (launcher.launcherDone) SetEvent(launcher.launcherDone.get());
+    launcher.endSplashThread();
+    return result;
 }
 
 // A 64-bit runtime cannot be loaded here: the companion launcher runs it
@@ -72,13 +82,22 @@ int Launcher::run() {
     if (threadStackSize == 0) threadStackSize = defaultThreadStackSize();
 
     DWORD result = 1;
-    KernelHandle thread(CreateThread(nullptr, threadStackSize, &launcherThreadMain, this, 0, nullptr));
-    if (thread) {
-        WaitForSingleObject(thread.get(), INFINITE);
-        if (!GetExitCodeThread(thread.get(), &result)) result = 1;
+    launcherDone.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    launcherThread.reset(CreateThread(nullptr, threadStackSize, &launcherThreadMain, this, 0, nullptr));
+    if (launcherThread) {
+        // A thread that ends without saying its result (ended by the Java
+        // program's own code) gives its exit code.
+        HANDLE ends[] = {launcherDone.get(), launcherThread.get()};
+        DWORD count = launcherDone ? 2 : 1;
+        if (WaitForMultipleObjects(count, ends + 2 - count, FALSE, INFINITE) == WAIT_OBJECT_0 && launcherDone) {
+            result = launcherResult;
+            launcherFinished = true;
+        } else if (!GetExitCodeThread(launcherThread.get(), &result)) {
+            result = 1;
+        }
     } else {
         // No thread to be had: the same work on this one, with its stack.
-        result = launcherThreadMain(this);
+        result = runJavaProgram(*this);
     }
     if (result == 0) return 0;
     nativeSplashClose.invoke();

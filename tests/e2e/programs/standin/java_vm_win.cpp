@@ -171,7 +171,7 @@ jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
                 decimalText(args->nOptions) + " ignoreUnrecognized=" + (args->ignoreUnrecognized ? "1" : "0") +
                 " result=" + decimalText(result));
     if (result != JNI_OK) return result;
-    waitForOwnWindow(config.createWaitsForWindow);
+    waitForOwnWindow(config.createWaitsForWindow, config.windowWaitMillis);
     if (config.createDelayMillis > 0) Sleep(DWORD(config.createDelayMillis));
 
     VmState& state = vmState();

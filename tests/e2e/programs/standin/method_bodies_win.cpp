@@ -58,7 +58,7 @@ jvalue runMain(FakeMethod* method) {
              waited += 20)
             Sleep(20);
     }
-    waitForOwnWindow(config.mainWaitsForWindow);
+    waitForOwnWindow(config.mainWaitsForWindow, config.windowWaitMillis);
     sleepFor(config.mainRunMillis);
     if (config.mainExits) exitLikeVm(jint(config.mainExitCode));
     if (!config.mainThrows.empty()) {

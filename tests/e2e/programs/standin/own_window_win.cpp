@@ -60,13 +60,14 @@ std::string windowSize(HWND window) {
 
 struct WindowWait {
     std::wstring className;
+    long long longestMillis;
     std::string found;  // what the record says of the window
 };
 
 DWORD WINAPI searchForWindow(void* parameter) {
     WindowWait& wait = *static_cast<WindowWait*>(parameter);
     HWND window = ownWindowShown(wait.className);
-    for (int waited = 0; waited < 120000 && window == nullptr; waited += 20) {
+    for (long long waited = 0; waited < wait.longestMillis && window == nullptr; waited += 20) {
         Sleep(20);
         window = ownWindowShown(wait.className);
     }
@@ -85,9 +86,9 @@ DWORD WINAPI searchForWindow(void* parameter) {
 
 }  // namespace
 
-void waitForOwnWindow(const std::u16string& className) {
+void waitForOwnWindow(const std::u16string& className, long long longestMillis) {
     if (className.empty()) return;
-    WindowWait wait{std::wstring(className.begin(), className.end()), std::string()};
+    WindowWait wait{std::wstring(className.begin(), className.end()), longestMillis, std::string()};
     // Searched from a thread of its own: the window functions would leave
     // the host's thread with a message queue of the window system, which
     // the host's thread does not have of itself and whose clean-up at that

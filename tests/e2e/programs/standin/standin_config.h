@@ -35,6 +35,7 @@ struct StandinConfig {
     long long mainRunMillis = 0;
     std::u16string mainWaitsForFile;            // main runs until this file exists (at most two minutes)
     std::u16string mainWaitsForWindow;          // main runs until its process shows a window of this class
+    long long windowWaitMillis = 120000;        // the longest either window wait takes; 0 looks once
     std::u16string mainPrint;                   // written to System.out by main
 
     SecondaryMainForm secondaryMain = SecondaryMainForm::None;

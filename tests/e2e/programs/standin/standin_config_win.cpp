@@ -87,6 +87,7 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     c.mainExits = !ini.text(L"MainExitCode").empty();
     c.mainExitCode = ini.number(L"MainExitCode", 0);
     c.mainRunMillis = ini.number(L"MainRunMillis", 0);
+    c.windowWaitMillis = ini.number(L"WindowWaitMillis", 120000);
     c.mainWaitsForFile = unescapeIniText(ini.text(L"MainWaitsForFile"));
     c.mainWaitsForWindow = unescapeIniText(ini.text(L"MainWaitsForWindow"));
     c.mainPrint = unescapeIniText(ini.text(L"MainPrint"));
