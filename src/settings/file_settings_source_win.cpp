@@ -67,12 +67,19 @@ FileSettingsSource::FileLook lookAt(const std::wstring& path) {
 }
 
 // The profile functions read a file whose name IniFileMapping lists from
-// the registry instead, whatever its bytes. Wine looks in the 64-bit view
-// from 32-bit programs too; both views count.
+// the registry instead, whatever its bytes. In a 64-bit program they look
+// in its own view of the registry; Wine's look in the 64-bit view from
+// 32-bit programs too, so there both views count. (Under Wine a 64-bit
+// program's look into the 32-bit view costs half a millisecond.)
 bool mappedToRegistry(const std::wstring& path) {
     std::wstring name = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\IniFileMapping\\" +
                         path.substr(path.find_last_of(L"\\/") + 1);
-    for (REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+#if defined(_WIN64)
+    const REGSAM views[] = {0};
+#else
+    const REGSAM views[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
+#endif
+    for (REGSAM view : views) {
         HKEY key;
         if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, name.c_str(), 0, KEY_READ | view, &key) == ERROR_SUCCESS) {
             RegCloseKey(key);
