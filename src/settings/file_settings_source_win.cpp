@@ -80,11 +80,9 @@ bool mappedToRegistry(const std::wstring& path) {
     const REGSAM views[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
 #endif
     for (REGSAM view : views) {
-        HKEY key;
-        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, name.c_str(), 0, KEY_READ | view, &key) == ERROR_SUCCESS) {
-            RegCloseKey(key);
+        RegistryKey key;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, name.c_str(), 0, KEY_READ | view, key.receive()) == ERROR_SUCCESS)
             return true;
-        }
     }
     return false;
 }
