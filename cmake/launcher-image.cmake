@@ -11,6 +11,12 @@ function(launcher_image_options target rc_file arch)
   # scope with a destructor, whose registration with atexit needs one.
   target_link_options(${target} PRIVATE -nostartfiles -Wl,--disable-runtime-pseudo-reloc
                       -Wl,-e,$<$<STREQUAL:${arch},x86>:_>launcherEntry)
+  # Import names in lower case: under Wine each one written otherwise costs
+  # a scan of system32 at every start (see the script).
+  find_program(LAUNCHER_PERL perl REQUIRED)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${LAUNCHER_PERL} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/lowercase-import-names.pl $<TARGET_FILE:${target}>
+    VERBATIM)
   # Keep the resource compiler on UTF-8: the German texts are stored that way.
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:RC>:-c65001>)
   # windres reports no dependencies: the script is compiled again whenever a

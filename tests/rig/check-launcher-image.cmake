@@ -1,6 +1,9 @@
 # Checks a built launcher.exe: it imports only Windows system DLLs, none of
 # those that only some starts need (they are bound when first used), it is a
-# Windows GUI program, and (with MAX_SIZE) it is no larger than that.
+# Windows GUI program whose import names are all in lower case (as the
+# system's files are named: Wine's loader looks for the name as written
+# first) and whose checksum is right, and (with MAX_SIZE) it is no larger
+# than that.
 #   cmake -DIMAGE=launcher.exe -DOBJDUMP=objdump [-DMAX_SIZE=bytes] -P check-launcher-image.cmake
 cmake_minimum_required(VERSION 3.25)
 set(allowed kernel32 user32 gdi32 advapi32 msvcrt)
@@ -22,6 +25,9 @@ foreach(line IN LISTS names)
   string(STRIP "${dll}" dll)
   list(APPEND imports ${dll})
   string(TOLOWER "${dll}" lower)
+  if(NOT dll STREQUAL lower)
+    list(APPEND problems "imports ${dll}, not written in lower case")
+  endif()
   string(REGEX REPLACE "\\.dll$" "" base "${lower}")
   if(base IN_LIST bound_on_first_use)
     list(APPEND problems "imports ${dll} at start; a normal start does not need it")
@@ -36,6 +42,13 @@ endif()
 
 if(NOT headers MATCHES "Subsystem[ \t]+0*2[ \t]+\\(Windows GUI\\)")
   list(APPEND problems "its subsystem is not Windows GUI")
+endif()
+
+find_program(PERL perl REQUIRED)
+execute_process(COMMAND ${PERL} ${CMAKE_CURRENT_LIST_DIR}/../../cmake/lowercase-import-names.pl --check-sum ${IMAGE}
+                ERROR_VARIABLE checksum_problem ERROR_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE checksum_failed)
+if(checksum_failed)
+  list(APPEND problems "${checksum_problem}")
 endif()
 
 file(SIZE ${IMAGE} size)
