@@ -1,5 +1,6 @@
 #include "settings/profile_text_scan.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -92,12 +93,6 @@ bool plainName(const std::wstring& name) {
     return true;
 }
 
-// The first `wanted` in [first, end), or end.
-const wchar_t* findIn(const wchar_t* first, const wchar_t* end, wchar_t wanted) {
-    while (first < end && *first != wanted) ++first;
-    return first;
-}
-
 bool sameName(const wchar_t* first, const wchar_t* end, const std::wstring& name) {
     if (std::size_t(end - first) != name.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i)
@@ -114,7 +109,7 @@ bool ProfileTextScan::knownValue(const std::wstring& section, const std::wstring
     bool inSection = false, keyFound = false;
     std::wstring found;
     for (const wchar_t* line = text; line < textEnd;) {
-        const wchar_t* end = findIn(line, textEnd, kLineEnd);
+        const wchar_t* end = std::find(line, textEnd, kLineEnd);
         const wchar_t* first = line;
         line = end + (end < textEnd);
         const bool blankAtEnds = first < end && (*first == L' ' || end[-1] == L' ');
@@ -124,22 +119,22 @@ bool ProfileTextScan::knownValue(const std::wstring& section, const std::wstring
             // A head: "[" name "]" alone on its line. Anything else the
             // system might read as a head of its own making.
             const wchar_t* name = first + 1;
-            if (blankAtEnds || end[-1] != L']' || findIn(name, end - 1, L'[') != end - 1 ||
-                findIn(name, end - 1, L']') != end - 1 || (name < end - 1 && (*name == L' ' || end[-2] == L' ')))
+            if (blankAtEnds || end[-1] != L']' || std::find(name, end - 1, L'[') != end - 1 ||
+                std::find(name, end - 1, L']') != end - 1 || (name < end - 1 && (*name == L' ' || end[-2] == L' ')))
                 return false;
             inSection = sameName(name, end - 1, section);
             heads += inSection;
             continue;
         }
         if (!inSection) continue;
-        const wchar_t* equals = findIn(first, end, L'=');
+        const wchar_t* equals = std::find(first, end, L'=');
         const wchar_t* nameEnd = equals;
         while (nameEnd > first && nameEnd[-1] == L' ') --nameEnd;
         if (!sameName(first, nameEnd, key)) continue;
         const wchar_t* valueStart = equals + (equals < end);
         while (valueStart < end && *valueStart == L' ') ++valueStart;
-        if (keyFound || blankAtEnds || equals == end || findIn(valueStart, end, L'"') != end ||
-            findIn(valueStart, end, L'\'') != end)
+        if (keyFound || blankAtEnds || equals == end || std::find(valueStart, end, L'"') != end ||
+            std::find(valueStart, end, L'\'') != end)
             return false;
         keyFound = true;
         found.assign(valueStart, end);
