@@ -12,7 +12,7 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 
 packages=(
-  cmake ninja-build pkg-config
+  cmake ninja-build pkg-config perl-base
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools binutils-mingw-w64
   wine wine64 wine32:i386 wine32-preloader:i386
   qemu-user-static xvfb x11-utils imagemagick procps
