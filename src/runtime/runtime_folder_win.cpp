@@ -28,16 +28,15 @@ namespace {
 bool readMachine(const unsigned char* image, std::size_t size, void* machine) {
     return peMachineOf(image, size, *static_cast<uint16_t*>(machine));
 }
+bool readVersionLine(const unsigned char* text, std::size_t size, void* version) {
+    return parseReleaseVersion(reinterpret_cast<const char*>(text), size, *static_cast<JavaVersion*>(version));
+}
 }  // namespace
 
 bool readReleaseVersion(const std::wstring& home, JavaVersion& version) {
-    KernelHandle file(CreateFileW((home + L"release").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    // The version line comes near the top; a longer file is read only in part.
-    char text[4096];
-    DWORD read = 0;
-    return file && ReadFile(file.get(), text, sizeof text, &read, nullptr) &&
-           parseReleaseVersion(text, read, version);
+    // The version line usually comes near the top, but a long line may come
+    // first: the whole file is looked at.
+    return readMappedFile((home + L"release").c_str(), &readVersionLine, &version);
 }
 
 bool imageMachineOf(const std::wstring& path, unsigned short& machine) {

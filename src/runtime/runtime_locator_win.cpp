@@ -42,7 +42,37 @@ bool readVersionValues(HKEY key, JavaVersion& version) {
         version.parts[i] = static_cast<int32_t>(value);
     }
     version.parts[3] = 0;
+    version = inClassicNumbering(version);
     return true;
+}
+
+// The subkey's name when it gives the whole version; the number values and
+// then the "release" file when the name held only the major number and they
+// say more; the name's number when nothing better is there.
+bool vendorVersion(HKEY key, const std::wstring& name, const std::wstring& home, JavaVersion& version) {
+    JavaVersion fromName;
+    NamedVersion named = parseVendorSubkeyName(name, fromName);
+    if (named == NamedVersion::Full) {
+        version = fromName;
+        return true;
+    }
+    JavaVersion other;
+    bool fromValues = readVersionValues(key, other);
+    if (named == NamedVersion::None && fromValues) {
+        version = other;
+        return true;
+    }
+    if (named == NamedVersion::MajorOnly && fromValues && refinesMajorOnly(fromName, other)) {
+        version = other;
+        return true;
+    }
+    bool fromRelease = readReleaseVersion(home, other);
+    if (fromRelease && (named == NamedVersion::None || refinesMajorOnly(fromName, other))) {
+        version = other;
+        return true;
+    }
+    version = fromName;
+    return named != NamedVersion::None;
 }
 
 const wchar_t kOtherMachine[] = L"other machine type";
@@ -133,8 +163,7 @@ bool RuntimeLocator::readVendorCandidate(HKEY hive, const VendorRoot& root, cons
     if (RegOpenKeyExW(hive, path.c_str(), 0, accessFor(view), key.receive()) == ERROR_SUCCESS &&
         readRegistryText(key.get(), root.homeValue, home) && !home.empty()) {
         if (home.back() != L'\\') home += L'\\';
-        known = candidate.version.parse(name, 0) || readVersionValues(key.get(), candidate.version) ||
-                readReleaseVersion(home, candidate.version);
+        known = vendorVersion(key.get(), name, home, candidate.version);
         verdict = refusal(home, known, candidate.version, view, candidate.hasServerVm);
     }
     if (isTracing())

@@ -29,8 +29,29 @@ VendorRoots vendorRoots();
 // root's runtime of the given kind.
 RegistryRoot asRegistryRoot(const VendorRoot& root, const std::wstring& subkeyName);
 
-// JAVA_VERSION="21.0.2" of a "release" file's text; false without that line.
+// JAVA_VERSION="21.0.2" of a "release" file's text (a UTF-8 byte order mark
+// before it is skipped); false without that line. Java 8 and older come out
+// in the classic numbering, as everywhere else.
 bool parseReleaseVersion(const char* text, size_t size, JavaVersion& version);
+
+// Vendors number Java 8 and older the new way ("8.0.402.6", "zulu-8-jre",
+// MajorVersion 8); the JavaSoft keys, the "release" file and every limit in
+// the settings say 1.8.0.402. A version whose first number is 2 to 8 is
+// turned into the classic form, so that both compare alike.
+JavaVersion inClassicNumbering(const JavaVersion& version);
+
+// What a vendor subkey's name tells of its runtime's version.
+enum class NamedVersion {
+    None,       // no digits: the version comes from elsewhere or stays unknown
+    MajorOnly,  // "zulu-21", "jdk-17": better sources may give the rest
+    Full,       // "21.0.2.13", "8.0.402.6"
+};
+NamedVersion parseVendorSubkeyName(const std::wstring& name, JavaVersion& version);
+
+// Whether another source's version says more than a name that held only the
+// major number: the same major, and more than the major alone. A source
+// that names another major contradicts the key and is not taken.
+bool refinesMajorOnly(const JavaVersion& fromName, const JavaVersion& other);
 
 // A runtime whose version is unknown is taken only when the settings admit
 // every version ("any" for both limits).

@@ -211,6 +211,55 @@ TEST_P(VendorDiscovery, RangesAndPreferredVersionsSpanJavaSoftAndVendorKeys) {
     }
 }
 
+// Java 8 under vendor keys is numbered 8.x there and 1.8 everywhere else:
+// limits given as 1.8 take it. A key whose name holds
+// only the major number gets the rest from its number values or from the
+// home's "release" file (a byte order mark first, the version line after a
+// long one).
+TEST_P(VendorDiscovery, Java8AndMajorOnlyNamesGetTheirFullVersion) {
+    std::string suffix = arch() == Arch::x86 ? "1" : "2";
+    std::string longLine = "SOURCE=\"" + std::string(5000, 'x') + "\"\n";
+    struct Case {
+        const char* label;
+        std::string key;       // under HKLM
+        std::string below;     // down to the key with the home value
+        std::string homeValue;
+        std::vector<RegisteredKey::Value> values;
+        std::string release;   // "" for none
+        std::string limits;
+    } cases[] = {
+        {"Temurin 8", "SOFTWARE\\Eclipse Adoptium\\JRE\\8.0.71109" + suffix + ".6", "hotspot\\MSI", "Path", {}, "",
+         // Exact limits: other scenarios' 1.8 keys may be there at the same time.
+         "Minimum Version=1.8.0.71109" + suffix + "\r\nMaximum Version=1.8.0.71109" + suffix +
+             "\r\nPreferred versions=1.8"},
+        {"Zulu 8, release file", "SOFTWARE\\Azul Systems\\Zulu\\zulu-8-jre", "", "InstallationPath", {},
+         "\xEF\xBB\xBF" + longLine + "JAVA_VERSION=\"1.8.0_71110" + suffix + "\"\n",
+         "Minimum Version=1.8.0.71110" + suffix + "\r\nMaximum Version=1.8.0.71110" + suffix},
+        {"Zulu, number values", "SOFTWARE\\Azul Systems\\Zulu\\zulu-7111" + suffix, "", "InstallationPath",
+         {{"", "MajorVersion", "REG_DWORD", "7111" + suffix}, {"", "PatchVersion", "REG_DWORD", "2"}}, "",
+         "Minimum Version=7111" + suffix + ".0.1\r\nMaximum Version=7111" + suffix + ".0.2"},
+        {"Liberica, name only", "SOFTWARE\\BellSoft\\Liberica\\jdk-7112" + suffix, "", "InstallationPath", {},
+         "JAVA_VERSION=\"7113.0.1\"\n", "Minimum Version=7112" + suffix + "\r\nMaximum Version=7112" + suffix},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        AppFolder app(arch());
+        fs::path home = outside(app, "vendor-runtime");
+        copyStandinRuntime(arch(), home);
+        if (!c.release.empty()) std::ofstream(home / "release", std::ios::binary) << c.release;
+        std::string keyPath = "HKLM\\" + c.key;
+        std::vector<RegisteredKey::Value> values = c.values;
+        values.push_back({c.below, c.homeValue, "REG_SZ", windowsPath(home)});
+        RegisteredKey key(ownRegistryView(arch()), keyPath, values);
+        ASSERT_EQ(key.error(), "");
+        app.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\n" + c.limits +
+                          "\r\nVendor Registry=yes\r\n\r\n[Class Path]\r\nClass Path=app.jar\r\n");
+        app.writeFile("app.jar", "");
+
+        expectRanFrom(runLauncher(app, kArguments, {"click:2"}), home);
+    }
+}
+
 // JAVA_HOME is tried after the registry, and only when the settings say so;
 // its version comes from the "release" file.
 TEST_P(VendorDiscovery, JavaHomeOnlyWithUseJavaHome) {

@@ -49,6 +49,9 @@ TEST(VendorVersions, ReleaseFileLineIsFoundAmongTheOthers) {
         {"JAVA_VERSION=", false, L"0.0.0.0"},
         {"", false, L"0.0.0.0"},
         {" JAVA_VERSION=\"11\"\n", false, L"0.0.0.0"},
+        {"\xEF\xBB\xBFJAVA_VERSION=\"21.0.2\"\n", true, L"21.0.2.0"},
+        {"\xEF\xBB\xBFIMPLEMENTOR=\"x\"\nJAVA_VERSION=\"17\"\n", true, L"17.0.0.0"},
+        {"JAVA_VERSION=\"8.0.402\"\n", true, L"1.8.0.402"},
     };
     for (const auto& c : cases) {
         JavaVersion v = JavaVersion::all(7);
@@ -64,6 +67,73 @@ TEST(VendorVersions, ReleaseTextIsReadOnlyUpToItsSize) {
     JavaVersion v;
     ASSERT_TRUE(parseReleaseVersion(text, 18, v));  // cut after "21.0"
     EXPECT_EQ(printed(v), L"21.0.0.0");
+}
+
+// Java 8 under vendor keys: the same runtime's "release" file says 1.8.0_402,
+// and so must its key, or a "1.8" limit passes it over.
+TEST(VendorVersions, SubkeyNamesOfJava8AndOlderComeOutInClassicNumbering) {
+    const struct {
+        const wchar_t* name;
+        NamedVersion named;
+        const wchar_t* version;
+    } cases[] = {
+        {L"8.0.402.6", NamedVersion::Full, L"1.8.0.402"},     // Temurin
+        {L"zulu-8-jre", NamedVersion::MajorOnly, L"1.8.0.0"},  // Zulu
+        {L"jdk-8", NamedVersion::MajorOnly, L"1.8.0.0"},       // Liberica
+        {L"7.0.80", NamedVersion::Full, L"1.7.0.80"},
+        {L"1.8.0_402", NamedVersion::Full, L"1.8.0.402"},      // already classic
+        {L"9.0.4", NamedVersion::Full, L"9.0.4.0"},
+        {L"21.0.2.13", NamedVersion::Full, L"21.0.2.13"},
+        {L"zulu-21", NamedVersion::MajorOnly, L"21.0.0.0"},
+        {L"jre-17", NamedVersion::MajorOnly, L"17.0.0.0"},
+        {L"zulu-latest", NamedVersion::None, L"0.0.0.0"},
+    };
+    for (const auto& c : cases) {
+        JavaVersion v = JavaVersion::all(7);
+        EXPECT_EQ(parseVendorSubkeyName(c.name, v), c.named) << c.name;
+        EXPECT_EQ(printed(v), c.version) << c.name;
+    }
+    JavaVersion min18, max18, v;
+    min18.parse(L"1.8", 0);
+    max18.parse(L"1.8", 65535);
+    parseVendorSubkeyName(L"8.0.402.6", v);
+    EXPECT_TRUE(isWithin(v, min18, max18));
+    EXPECT_TRUE(matchesPreferred(v, L"1.8"));
+    EXPECT_TRUE(matchesPreferred(v, L"1.8.0.402"));
+}
+
+TEST(VendorVersions, ClassicNumberingLeavesOtherVersionsAlone) {
+    const struct {
+        const wchar_t* in;
+        const wchar_t* out;
+    } cases[] = {
+        {L"8", L"1.8.0.0"}, {L"8.0.402.6", L"1.8.0.402"}, {L"2.1", L"1.2.1.0"}, {L"1.8.0.402", L"1.8.0.402"},
+        {L"9", L"9.0.0.0"},  {L"0.5", L"0.5.0.0"},         {L"65535.65535.65535.65535", L"65535.65535.65535.65535"},
+    };
+    for (const auto& c : cases) {
+        JavaVersion v;
+        v.parse(c.in, 0);
+        EXPECT_EQ(printed(inClassicNumbering(v)), c.out) << c.in;
+    }
+}
+
+// "zulu-21" with 21.0.2 in its values or release file is 21.0.2.
+TEST(VendorVersions, OnlyTheSameMajorWithMoreRefinesAMajorOnlyName) {
+    const struct {
+        const wchar_t* name;
+        const wchar_t* other;
+        bool refines;
+    } cases[] = {
+        {L"zulu-21", L"21.0.2", true},   {L"zulu-21", L"21", false},       {L"zulu-21", L"22.0.1", false},
+        {L"zulu-21", L"2.1", false},     {L"zulu-8-jre", L"1.8.0.402", true}, {L"jdk-8", L"1.8", false},
+        {L"jdk-8", L"8.0.402", false},   {L"jdk-17", L"17.0.0.1", true},
+    };
+    for (const auto& c : cases) {
+        JavaVersion fromName, other;
+        parseVendorSubkeyName(c.name, fromName);
+        other.parse(c.other, 0);
+        EXPECT_EQ(refinesMajorOnly(fromName, other), c.refines) << c.name << " " << c.other;
+    }
 }
 
 TEST(VendorVersions, UnknownVersionOnlyWhenBothLimitsAreAny) {
