@@ -1,5 +1,6 @@
 #include "launcher/launcher.h"
 #include "messages/messages.h"
+#include "platform/environment_block.h"
 #include "platform/trace.h"
 #include "runtime/pe_machine.h"
 #include "runtime/runtime_folder.h"
@@ -44,14 +45,24 @@ int runCompanion(Launcher& launcher) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(launcher.pairProduct.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &started)) {
+    // A companion named by embedded settings would trace its own path and
+    // everything built from it: it is started without the trace variable.
+    std::wstring environment;
+    bool untraced = launcher.settingsEmbedded && isTracing();
+    if (untraced) {
+        EnvironmentStrings strings(GetEnvironmentStringsW());
+        // Without the process's own block, none at all rather than one with the variable.
+        environment = strings ? environmentBlockWithout(strings.get(), L"LX_TRACE") : std::wstring(2, L'\0');
+    }
+    if (!CreateProcessW(launcher.pairProduct.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                        environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                        environment.empty() ? nullptr : &environment[0], nullptr, &startup, &started)) {
         showWindowsError(launcher.messageOwner, kCompanionNotStarted, GetLastError());
         return -1;
     }
     KernelHandle process(started.hProcess);
     KernelHandle thread(started.hThread);
-    trace({L"companion ", launcher.traced(launcher.pairProduct), L" started"});
+    trace({L"companion ", launcher.traced(launcher.pairProduct), untraced ? L" started, not traced" : L" started"});
     if (!launcher.pairReturnCode) return 0;
     WaitForSingleObject(process.get(), INFINITE);
     DWORD exitCode = 0;
@@ -66,7 +77,11 @@ int Launcher::run() {
     if (isTracing() && !vmLibraryPath.empty()) {
         unsigned short machine = 0;
         imageMachineOf(vmLibraryPath, machine);
-        trace({L"VM library ", vmLibraryPath.c_str(),
+        // A library found through "JRE Path" is a path built from that setting.
+        std::wstring home = jrePath;
+        if (!home.empty() && home.back() != L'\\') home += L'\\';
+        bool fromSetting = !jrePath.empty() && vmLibraryPath.compare(0, home.size(), home) == 0;
+        trace({L"VM library ", fromSetting ? traced(vmLibraryPath) : vmLibraryPath.c_str(),
                machine == kMachineI386 ? L" machine x86" : machine == kMachineAmd64 ? L" machine x64" : L" machine other"});
     }
     if (pairProductNeeded) return runCompanion(*this);

@@ -71,8 +71,16 @@ struct LibraryTraits {
     static void close(Value v) { FreeLibrary(v); }
 };
 
+struct EnvironmentStringsTraits {
+    using Value = wchar_t*;
+    static Value none() { return nullptr; }
+    static bool valid(Value v) { return v != nullptr; }
+    static void close(Value v) { FreeEnvironmentStringsW(v); }
+};
+
 using KernelHandle = Owned<KernelHandleTraits>;   // threads, events, files, mappings
 using FindHandle = Owned<FindHandleTraits>;
 using RegistryKey = Owned<RegistryKeyTraits>;
 using MappedView = Owned<MappedViewTraits>;
 using LoadedLibrary = Owned<LibraryTraits>;
+using EnvironmentStrings = Owned<EnvironmentStringsTraits>;

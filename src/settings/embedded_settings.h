@@ -16,3 +16,12 @@ constexpr unsigned kSettingsResource = 8000;
 std::wstring decipherResource(unsigned resourceId, const std::string& passphrase, void* module = nullptr,
                               unsigned short userLanguage = 0);
 std::wstring embeddedSettingsText(const std::wstring& upgradeCode, void* module = nullptr);
+
+// Whether the executable carries embedded settings, and whether they can be
+// read with the settings file's "Upgrade Code". The passphrase that
+// embed-settings stores is printable ASCII: anything else deciphered from
+// resource 9000 means the code is not the one the settings were embedded
+// with, and the text of 8000 is noise.
+enum class EmbeddedSettingsState { None, Readable, Unreadable };
+EmbeddedSettingsState embeddedSettingsState(const std::wstring& upgradeCode, void* module = nullptr);
+bool isStoredPassphrase(const std::wstring& passphrase);

@@ -82,4 +82,11 @@ std::wstring embeddedSettingsText(const std::wstring& upgradeCode, void* module)
     return decipherResource(kSettingsResource, toThreadCodePage(passphrase), module);
 }
 
+EmbeddedSettingsState embeddedSettingsState(const std::wstring& upgradeCode, void* module) {
+    std::wstring passphrase = decipherResource(kPassphraseResource, toThreadCodePage(upgradeCode), module);
+    if (decipherResource(kSettingsResource, toThreadCodePage(passphrase), module).empty())
+        return EmbeddedSettingsState::None;
+    return isStoredPassphrase(passphrase) ? EmbeddedSettingsState::Readable : EmbeddedSettingsState::Unreadable;
+}
+
 std::wstring Launcher::embeddedSettingsText() { return ::embeddedSettingsText(upgradeCode); }

@@ -1,5 +1,6 @@
 #include "launcher/launcher.h"
 #include "messages/messages.h"
+#include "settings/embedded_settings.h"
 #include "platform/trace.h"
 #include "settings/file_settings_source.h"
 #include "settings/file_system.h"
@@ -32,7 +33,14 @@ bool Launcher::loadSettings() {
     if (isTracing()) trace({L"settings file ", settingsPath.c_str(), fileExists(settingsPath) ? L": found" : L": not found"});
     std::wstring embedded = embeddedSettingsText();
     settingsEmbedded = !embedded.empty();
-    trace({L"embedded settings: ", settingsEmbedded ? L"found" : L"none"});
+    if (isTracing()) {
+        const wchar_t* state = L"none";
+        if (settingsEmbedded)
+            state = embeddedSettingsState(upgradeCode) == EmbeddedSettingsState::Readable
+                        ? L"found"
+                        : L"cannot be read with the settings file's Upgrade Code";
+        trace({L"embedded settings: ", state});
+    }
     LayeredSettingsSource settings(settingsPath, embedded);
     // The layered source is both a file and a document; reads go through the
     // file side, whose getValue is the layered one.

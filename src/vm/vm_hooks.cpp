@@ -2,6 +2,7 @@
 
 namespace {
 VmEventListenerAccessor listenerAccessor = nullptr;
+VmExitObserver exitObserver = nullptr;
 
 VmEventListener* currentListener() { return listenerAccessor != nullptr ? listenerAccessor() : nullptr; }
 
@@ -15,7 +16,10 @@ JavaVMOption hookOption(const char* name, void* hook) {
 
 void setVmEventListenerAccessor(VmEventListenerAccessor accessor) { listenerAccessor = accessor; }
 
+void setVmExitObserver(VmExitObserver observer) { exitObserver = observer; }
+
 void JNICALL vmExitHook(jint exitCode) {
+    if (exitObserver != nullptr) exitObserver(static_cast<int>(exitCode));
     if (VmEventListener* listener = currentListener()) listener->onVmExit(static_cast<int>(exitCode));
 }
 

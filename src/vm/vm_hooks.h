@@ -13,6 +13,11 @@
 using VmEventListenerAccessor = VmEventListener* (*)();
 void setVmEventListenerAccessor(VmEventListenerAccessor accessor);
 
+// Told of the exit code before the listener: the VM ends the process right
+// after the hook, so this is the host's last word on how the run ended.
+using VmExitObserver = void (*)(int exitCode);
+void setVmExitObserver(VmExitObserver observer);
+
 void JNICALL vmExitHook(jint exitCode);
 void JNICALL vmAbortHook();
 

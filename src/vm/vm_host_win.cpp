@@ -1,6 +1,7 @@
 // The launcher's side of the portable VM code: its services, its settings
 // and the clock of this machine.
 #include "launcher/launcher.h"
+#include "messages/message_format.h"
 #include "messages/messages.h"
 #include "platform/trace.h"
 #include "settings/file_system.h"
@@ -30,6 +31,12 @@ private:
     Launcher& launcher_;
 };
 
+// System.exit ends the process inside the VM, past the entry point's own
+// "exit code" line.
+void traceVmExit(int exitCode) {
+    if (isTracing()) trace({L"exit code ", decimalText(exitCode).c_str(), L" (System.exit)"});
+}
+
 VmEventListener* currentVmEventListener() {
     return currentLauncher != nullptr ? currentLauncher->vmEventListener : nullptr;
 }
@@ -45,6 +52,7 @@ void expandWithLocalTime(StandardStreamFiles& files) {
 
 bool Launcher::createVm() {
     setVmEventListenerAccessor(&currentVmEventListener);
+    setVmExitObserver(&traceVmExit);
     LauncherVmServices services(*this);
     VmCreation creation;
     creation.createJavaVm = createJavaVm;

@@ -173,6 +173,25 @@ TEST_F(EmbeddedSettings, AWrongKeyGivesOtherTextAndNoCrash) {
               expected_);
 }
 
+// The trace must not call settings "found" that the Upgrade Code cannot open.
+TEST_F(EmbeddedSettings, StateTellsReadableFromUnreadableAndNone) {
+    PatchedExecutable both({{9000, passphraseResource_}, {8000, settingsResource_}});
+    PatchedExecutable none({});
+    ASSERT_NE(both.module(), nullptr);
+    ASSERT_NE(none.module(), nullptr);
+    EXPECT_EQ(embeddedSettingsState(kUpgradeCode, both.module()), EmbeddedSettingsState::Readable);
+    for (const wchar_t* wrong : {L"{6F1C52A4-0B7E-4D39-9C51-2E8A7D3B1F61}", L"", L"Grüße"})
+        EXPECT_EQ(embeddedSettingsState(wrong, both.module()), EmbeddedSettingsState::Unreadable) << ascii(wrong);
+    EXPECT_EQ(embeddedSettingsState(kUpgradeCode, none.module()), EmbeddedSettingsState::None);
+}
+
+TEST(StoredPassphrase, OnlyPrintableAsciiAndNotEmpty) {
+    EXPECT_TRUE(isStoredPassphrase(L"fixture passphrase, 7 words & signs!"));
+    EXPECT_TRUE(isStoredPassphrase(L" ~"));
+    for (const wchar_t* text : {L"", L"tab\there", L"gr\u00fc\u00dfe", L"\x7f", L"line\n"})
+        EXPECT_FALSE(isStoredPassphrase(text)) << ascii(text);
+}
+
 namespace {
 
 const char kLanguagePassphrase[] = "language passphrase";
