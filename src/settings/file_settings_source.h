@@ -3,15 +3,20 @@
 // whose rules (case-insensitive names, comments, quotes, encoding) apply;
 // where the file's bytes tell a value by those rules beyond doubt, the value
 // comes from them.
+#include "settings/profile_text_scan.h"
 #include "settings/settings_document.h"
 #include "settings/settings_source.h"
 
 class FileSettingsSource : public SettingsSource {
 public:
     explicit FileSettingsSource(const std::wstring& path) : path(path) {}
+    ~FileSettingsSource() override;
+    FileSettingsSource(const FileSettingsSource&) = delete;
+    FileSettingsSource& operator=(const FileSettingsSource&) = delete;
 
     int readHeader(unsigned char header[4]) override;
-    // An absent file, section or key gives the empty text.
+    // An absent file, section or key gives the empty text; so does a file
+    // whose path is too long for the profile functions, which read nothing there.
     void getValue(const std::wstring& section, const std::wstring& key, std::wstring& value) override;
     void getSectionNames(std::vector<std::wstring>& names) override;
     void setValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) override;
@@ -19,19 +24,24 @@ public:
 
     std::wstring path;
 
-    // The file's size and time of last write at this source's first read.
-    // Its later reads judge the cached scan of the file's bytes by that one
-    // look: a settings load makes dozens of reads within a few milliseconds,
-    // and a look at the file costs about as much as a short read. A write
-    // through this source takes the look again at the next read.
-    struct FileLook {
+    // What this source's first read found: the file's bytes judged once (see
+    // ProfileTextScan), with the file held open against writers from then
+    // on, so that every later read, from the bytes or through the profile
+    // functions, sees the same file. A write through any source of this
+    // process lets go of the file everywhere first; the next read judges it
+    // again. Other programs cannot change the file while a source reads it.
+    struct Snapshot {
         bool taken = false;
-        unsigned long long size = 0;
-        unsigned long long writeTime = 0;
+        bool tooLong = false;
+        void* heldFile = nullptr;  // a file handle, or null
+        const std::wstring* path = nullptr;
+        ProfileTextScan scan;
+        Snapshot* next = nullptr;  // the process's list of held snapshots
+        Snapshot* previous = nullptr;
     };
 
 private:
-    FileLook look;
+    Snapshot snapshot;
 };
 
 // The settings file over the embedded settings text: a value in the file

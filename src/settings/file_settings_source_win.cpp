@@ -27,44 +27,18 @@ void readSectionNames(const std::wstring& path, std::vector<std::wstring>& names
 
 // Settings are read at start, dozens of keys from a few sections, most of
 // them absent, and under some systems every profile read costs as much as
-// reading the file. So each file's bytes are read once and judged (see
-// ProfileTextScan): a key or section that they cannot hold is not read, and
-// a value of a plain text that no reader could take otherwise is taken from
-// the bytes; every other key is read through the profile functions. A
-// judgement holds while the file keeps its size and time of last write (the
-// profile functions judge their own cache the same way), as the reading
-// source last looked at them; a write through a source forgets every one.
-// A file that cannot be judged (UTF-16 without a byte order mark, one that
-// cannot be read, a huge one) has every key read. Held on the heap and never
-// freed, so that no destructor runs at exit; a start reads the settings
-// file and the per-user file, more files take turns in the slots.
-struct TextScan {
-    std::wstring path;
-    FileSettingsSource::FileLook file;
-    ProfileTextScan scan;
-};
-constexpr int kTextScanSlots = 4;
+// reading the file. So a source reads the file's bytes once and judges them
+// (see ProfileTextScan): a key or section that they cannot hold is not read,
+// and a value of a plain text that no reader could take otherwise is taken
+// from the bytes; every other key is read through the profile functions.
+// A file that cannot be judged (UTF-16 without a byte order mark, a huge
+// one) has every key read.
 constexpr unsigned long long kLargestScannedFile = 1u << 20;
-SRWLOCK textScansLock = SRWLOCK_INIT;
-TextScan* textScans = nullptr;
-int nextSlot = 0;
 
-bool sameFileState(const FileSettingsSource::FileLook& a, const FileSettingsSource::FileLook& b) {
-    return a.taken && b.taken && a.size == b.size && a.writeTime == b.writeTime;
-}
-
-// An absent or unreadable file looks like an empty one written never.
-FileSettingsSource::FileLook lookAt(const std::wstring& path) {
-    FileSettingsSource::FileLook look;
-    look.taken = true;
-    WIN32_FILE_ATTRIBUTE_DATA now = {};
-    if (GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &now)) {
-        look.size = (static_cast<unsigned long long>(now.nFileSizeHigh) << 32) | now.nFileSizeLow;
-        look.writeTime = (static_cast<unsigned long long>(now.ftLastWriteTime.dwHighDateTime) << 32) |
-                         now.ftLastWriteTime.dwLowDateTime;
-    }
-    return look;
-}
+// Sources of this process that hold their file, so that a write through any
+// of them can make every one let go of the file it writes.
+SRWLOCK heldLock = SRWLOCK_INIT;
+FileSettingsSource::Snapshot* heldSnapshots = nullptr;
 
 // The profile functions read a file whose name IniFileMapping lists from
 // the registry instead, whatever its bytes. In a 64-bit program they look
@@ -87,60 +61,99 @@ bool mappedToRegistry(const std::wstring& path) {
     return false;
 }
 
-// An absent file holds nothing; one that cannot be read whole, or one the
-// profile functions do not read at all, is not judged.
-ProfileTextScan scanOf(const std::wstring& path) {
-    if (mappedToRegistry(path)) return ProfileTextScan();
-    KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD error = file ? 0 : GetLastError();
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return ProfileTextScan(nullptr, 0);
+void hold(FileSettingsSource::Snapshot& snapshot, HANDLE file) {
+    snapshot.heldFile = file;
+    AcquireSRWLockExclusive(&heldLock);
+    snapshot.next = heldSnapshots;
+    snapshot.previous = nullptr;
+    if (heldSnapshots != nullptr) heldSnapshots->previous = &snapshot;
+    heldSnapshots = &snapshot;
+    ReleaseSRWLockExclusive(&heldLock);
+}
+
+void unlink(FileSettingsSource::Snapshot& snapshot) {
+    if (snapshot.previous != nullptr) snapshot.previous->next = snapshot.next;
+    else heldSnapshots = snapshot.next;
+    if (snapshot.next != nullptr) snapshot.next->previous = snapshot.previous;
+    snapshot.next = snapshot.previous = nullptr;
+}
+
+// Lets go of the file; the next read takes a new snapshot.
+void release(FileSettingsSource::Snapshot& snapshot) {
+    snapshot.taken = false;
+    if (snapshot.heldFile == nullptr) return;
+    AcquireSRWLockExclusive(&heldLock);
+    unlink(snapshot);
+    ReleaseSRWLockExclusive(&heldLock);
+    CloseHandle(snapshot.heldFile);
+    snapshot.heldFile = nullptr;
+}
+
+// Every source of this process that holds the file lets go of it, so that a
+// write can open it. Sources are read and written on the thread that made
+// them, the main thread; the list itself is guarded for any other.
+void releaseEverywhere(const std::wstring& path) {
+    AcquireSRWLockExclusive(&heldLock);
+    for (FileSettingsSource::Snapshot* s = heldSnapshots; s != nullptr;) {
+        FileSettingsSource::Snapshot* next = s->next;
+        if (CompareStringOrdinal(s->path->c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL) {
+            unlink(*s);
+            CloseHandle(s->heldFile);
+            s->heldFile = nullptr;
+            s->taken = false;
+        }
+        s = next;
+    }
+    ReleaseSRWLockExclusive(&heldLock);
+}
+
+// The snapshot of the file at this moment. An absent file holds nothing;
+// one that cannot be read whole, or one that the profile functions do not
+// read at all, is not judged.
+void take(FileSettingsSource::Snapshot& snapshot, const std::wstring& path) {
+    snapshot.taken = true;
+    snapshot.path = &path;
+    snapshot.scan = ProfileTextScan();
+    // The profile functions read nothing from a path that does not fit
+    // their buffer of MAX_PATH characters; neither does the source, so that
+    // both readers give one answer (an empty one) for every key.
+    snapshot.tooLong = path.size() >= MAX_PATH;
+    if (snapshot.tooLong || mappedToRegistry(path)) return;
+    // Others may read the file while the source holds it, none may write,
+    // rename or delete it.
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        // Absent for every read: nothing reads it behind the scan's back.
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) snapshot.scan = ProfileTextScan(nullptr, 0);
+        return;
+    }
+    hold(snapshot, file);
     LARGE_INTEGER size = {};
-    if (!file || !GetFileSizeEx(file.get(), &size) || static_cast<unsigned long long>(size.QuadPart) > kLargestScannedFile)
-        return ProfileTextScan();
+    if (!GetFileSizeEx(file, &size) || static_cast<unsigned long long>(size.QuadPart) > kLargestScannedFile) return;
     // Read into a wide string's storage: the image holds one string type only.
     DWORD bytes = DWORD(size.QuadPart), read = 0;
     std::wstring storage((bytes + 1) / 2, L'\0');
-    if (bytes > 0 && (!ReadFile(file.get(), &storage[0], bytes, &read, nullptr) || read != bytes))
-        return ProfileTextScan();
-    return ProfileTextScan(reinterpret_cast<const unsigned char*>(storage.data()), bytes);
+    if (bytes > 0 && (!ReadFile(file, &storage[0], bytes, &read, nullptr) || read != bytes)) return;
+    snapshot.scan = ProfileTextScan(reinterpret_cast<const unsigned char*>(storage.data()), bytes);
 }
 
-// Whether the file's cached scan answers the read: with the empty text for
-// a name the bytes cannot hold, or with the value the bytes tell for sure.
-bool answeredByScan(const std::wstring& path, const FileSettingsSource::FileLook& now, const std::wstring& section,
-                    const std::wstring& key, std::wstring& value) {
-    AcquireSRWLockExclusive(&textScansLock);
-    if (textScans == nullptr) textScans = new TextScan[kTextScanSlots];
-    TextScan* found = nullptr;
-    for (int i = 0; i < kTextScanSlots; ++i)
-        if (textScans[i].path == path) found = &textScans[i];
-    if (found == nullptr) {
-        found = &textScans[nextSlot];
-        nextSlot = (nextSlot + 1) % kTextScanSlots;
-        found->path = path;
-        found->file.taken = false;
+// Whether the snapshot answers the read: with the empty text for a name the
+// bytes cannot hold, or with the value the bytes tell for sure.
+bool answeredBySnapshot(const FileSettingsSource::Snapshot& snapshot, const std::wstring& section,
+                        const std::wstring& key, std::wstring& value) {
+    if (snapshot.tooLong || !snapshot.scan.mayHold(section) || !snapshot.scan.mayHold(key)) {
+        value.clear();
+        return true;
     }
-    if (!sameFileState(found->file, now)) {
-        found->file = now;
-        found->scan = scanOf(path);
-    }
-    bool answered = true;
-    if (!found->scan.mayHold(section) || !found->scan.mayHold(key)) value.clear();
-    else answered = found->scan.knownValue(section, key, value);
-    ReleaseSRWLockExclusive(&textScansLock);
-    return answered;
-}
-
-void forgetTextScans() {
-    AcquireSRWLockExclusive(&textScansLock);
-    if (textScans != nullptr)
-        for (int i = 0; i < kTextScanSlots; ++i) textScans[i].file.taken = false;
-    ReleaseSRWLockExclusive(&textScansLock);
+    return snapshot.scan.knownValue(section, key, value);
 }
 }  // namespace
 
 int FileSettingsSource::readHeader(unsigned char header[4]) {
+    // Opened without sharing, so this source lets go of the file first.
+    release(snapshot);
     KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return static_cast<int>(GetLastError());
@@ -149,15 +162,20 @@ int FileSettingsSource::readHeader(unsigned char header[4]) {
     return 0;
 }
 
+FileSettingsSource::~FileSettingsSource() { release(snapshot); }
+
 void FileSettingsSource::getValue(const std::wstring& section, const std::wstring& key, std::wstring& value) {
-    if (!look.taken) look = lookAt(path);
-    if (answeredByScan(path, look, section, key, value)) return;
+    if (!snapshot.taken) take(snapshot, path);
+    if (answeredBySnapshot(snapshot, section, key, value)) return;
     std::wstring buffer;
     for (DWORD size = kFirstBufferSize;; size *= 2) {
         buffer.assign(size, L'\0');
         DWORD count = GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", &buffer[0], size,
                                                path.c_str());
-        if (count < size - 1 || size >= kLargestBufferSize) {
+        // A value cut at the buffer may come back a character shorter than
+        // the buffer holds: the system strips the opening quote of a quoted
+        // value it cut, and the closing one was never copied.
+        if (count < size - 2 || size >= kLargestBufferSize) {
             buffer.resize(count < size ? count : size - 1);
             break;
         }
@@ -165,16 +183,23 @@ void FileSettingsSource::getValue(const std::wstring& section, const std::wstrin
     value = buffer;
 }
 
-void FileSettingsSource::getSectionNames(std::vector<std::wstring>& names) { readSectionNames(path, names); }
+void FileSettingsSource::getSectionNames(std::vector<std::wstring>& names) {
+    if (!snapshot.taken) take(snapshot, path);
+    if (snapshot.tooLong) {
+        names.clear();
+        return;
+    }
+    readSectionNames(path, names);
+}
 
 void FileSettingsSource::setValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
+    release(snapshot);
+    releaseEverywhere(path);
     WritePrivateProfileStringW(section.c_str(), key.c_str(), value.c_str(), path.c_str());
-    look.taken = false;
-    forgetTextScans();
 }
 
 void FileSettingsSource::deleteStore() {
+    release(snapshot);
+    releaseEverywhere(path);
     DeleteFileW(path.c_str());
-    look.taken = false;
-    forgetTextScans();
 }

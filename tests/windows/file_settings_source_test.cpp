@@ -39,6 +39,24 @@ TEST_F(FileSettingsSourceTest, LongValuesComeBackWhole) {
     }
 }
 
+// A quoted value cut at the buffer comes back one shorter than the buffer
+// holds: the system has stripped its opening quote. Every length around
+// the buffer sizes, in single and double quotes, must come back whole, as
+// the profile functions give it with a buffer that holds it at once.
+TEST_F(FileSettingsSourceTest, QuotedValuesAtTheBufferSizesComeBackWhole) {
+    for (wchar_t quote : {L'\'', L'"'})
+        for (size_t length : {253u, 254u, 255u, 256u, 509u, 510u, 511u, 512u, 1021u, 1022u, 1023u, 1024u}) {
+            std::wstring value(length, L'v');
+            std::wstring path = newFile(L"[S]\r\nk=" + std::wstring(1, quote) + value + std::wstring(1, quote) + L"\r\n");
+            std::wstring read = fileValue(path, L"S", L"k");
+            EXPECT_EQ(read.size(), length) << "quote " << char(quote);
+            EXPECT_TRUE(read == value) << "length " << length;
+            std::wstring large(4096, L'\0');
+            large.resize(GetPrivateProfileStringW(L"S", L"k", L"", &large[0], 4096, path.c_str()));
+            EXPECT_TRUE(read == large) << "length " << length << ": not what a large buffer gives";
+        }
+}
+
 TEST_F(FileSettingsSourceTest, HugeFileIsReadToItsEnd) {
     std::string text = "[Java Runtime Environment]\r\n";
     for (int i = 0; i < 100000; ++i) text += "Key" + std::to_string(i) + "=value number " + std::to_string(i) + "\r\n";
@@ -342,3 +360,85 @@ TEST_F(FileSettingsSourceTest, OneSourceSeesItsOwnWrites) {
 }
 
 }  // namespace
+
+namespace {
+
+// A path of exactly `length` characters: folders of "d" names below the
+// fixture's folder, then a file name that fills it up.
+std::wstring pathOfLength(const std::wstring& base, size_t length, const std::wstring& subfolder) {
+    std::wstring folder = base + L"\\" + subfolder;
+    CreateDirectoryW(longForm(folder).c_str(), nullptr);
+    while (folder.size() + 1 + 60 < length) {
+        folder += L"\\" + std::wstring(40, L'd');
+        CreateDirectoryW(longForm(folder).c_str(), nullptr);
+    }
+    size_t rest = length - folder.size() - 1;
+    return folder + L"\\" + std::wstring(rest - 4, L'f') + L".ini";
+}
+
+}  // namespace
+
+// The profile functions read nothing from a file whose path is too long
+// for them, though the file opens; the source reads nothing from it either,
+// neither a key its bytes tell nor one they leave to the system, so that
+// one file gives one answer.
+TEST_F(FileSettingsSourceTest, FileWithAPathTooLongForTheProfileFunctionsGivesNothing) {
+    int round = 0;
+    for (size_t length : {250u, 258u, 259u, 260u, 261u, 300u}) {
+        std::wstring path = pathOfLength(folder.path(), length, L"long" + std::to_wstring(++round));
+        ASSERT_EQ(path.size(), length);
+        ASSERT_TRUE(writeBytes(path, "[Java Runtime Environment]\r\nMain Class=plain\r\nJRE Path=\"quoted\"\r\n"));
+        bool fits = length < MAX_PATH;
+        FileSettingsSource source(path);
+        for (const wchar_t* key : {L"Main Class", L"JRE Path"}) {
+            std::wstring value = L"preset";
+            source.getValue(kRuntime, key, value);
+            EXPECT_TRUE(value == profileValue(path, kRuntime, key)) << "length " << length;
+            EXPECT_EQ(value.empty(), !fits) << "length " << length;
+        }
+        std::vector<std::wstring> names;
+        source.getSectionNames(names);
+        EXPECT_EQ(names.size(), fits ? 1u : 0u) << "length " << length;
+    }
+}
+
+// While a source reads a file, the file stays as the source first read it:
+// no other writer can change it between two reads, so a key from the bytes
+// and a key from the profile functions never come from two versions. Once
+// the source is gone the file can be written, and the next source reads
+// the new bytes even when the rewrite kept the file's size and time.
+TEST_F(FileSettingsSourceTest, ReadsOfOneSourceSeeOneVersionOfTheFile) {
+    std::wstring path = newFile(L"[Java Runtime Environment]\r\nMain Class=old.Main\r\nJRE Path=\"C:\\Old\"\r\n");
+    WIN32_FILE_ATTRIBUTE_DATA before = {};
+    ASSERT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &before));
+    {
+        FileSettingsSource source(path);
+        std::wstring value;
+        source.getValue(kRuntime, L"Main Class", value);
+        EXPECT_EQ(value, L"old.Main");
+        HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD error = GetLastError();
+        if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+        EXPECT_EQ(writer, INVALID_HANDLE_VALUE) << "another writer opened the file while a source reads it";
+        EXPECT_EQ(error, DWORD(ERROR_SHARING_VIOLATION));
+        source.getValue(kRuntime, L"JRE Path", value);
+        EXPECT_EQ(value, L"C:\\Old");
+    }
+    // The same size and, set back, the same time of last write.
+    ASSERT_TRUE(writeText(path, L"[Java Runtime Environment]\r\nMain Class=new.Main\r\nJRE Path=\"C:\\New\"\r\n"));
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &before.ftLastWriteTime));
+    CloseHandle(file);
+    WIN32_FILE_ATTRIBUTE_DATA after = {};
+    ASSERT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &after));
+    ASSERT_EQ(after.nFileSizeLow, before.nFileSizeLow);
+    ASSERT_EQ(CompareFileTime(&after.ftLastWriteTime, &before.ftLastWriteTime), 0);
+
+    FileSettingsSource source(path);
+    std::wstring value;
+    source.getValue(kRuntime, L"Main Class", value);
+    EXPECT_EQ(value, L"new.Main") << "a key from the bytes read the old file";
+}
