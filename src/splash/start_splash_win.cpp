@@ -40,7 +40,8 @@ DWORD WINAPI splashThreadMain(void* parameter) {
 // The runtime's own splash: true when it has taken over. The library stays
 // loaded for the rest of the run either way.
 bool startNativeSplash(Launcher& launcher, const std::wstring& libraryPath) {
-    HMODULE library = LoadLibraryW(libraryPath.c_str());
+    // As the VM library: its imports never come from the launcher's folder.
+    HMODULE library = LoadLibraryExW(libraryPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (library == nullptr) return false;
     auto init = reinterpret_cast<SplashInit>(GetProcAddress(library, "SplashInit"));
     auto loadFile = reinterpret_cast<SplashLoadFile>(GetProcAddress(library, "SplashLoadFile"));

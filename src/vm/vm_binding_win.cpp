@@ -5,7 +5,11 @@
 bool Launcher::bindVmLibrary() {
     // The VM library stays loaded until the process ends, also after a
     // failed binding, so its handle is not kept and never freed.
-    HMODULE library = LoadLibraryW(vmLibraryPath.c_str());
+    // Its imports (version.dll, winmm.dll, ... are no known DLLs) are looked
+    // for in its own folder first, never in the launcher's: a DLL planted
+    // beside the launcher must not run inside it. Path still finds the
+    // runtime's C runtime in bin.
+    HMODULE library = LoadLibraryExW(vmLibraryPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (library == nullptr) {
         DWORD error = GetLastError();
         showFormattedError(messageOwner, loadText(kVmLibraryNotLoadable), {vmLibraryPath, error});

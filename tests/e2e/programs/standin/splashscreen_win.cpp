@@ -3,6 +3,9 @@
 // narrow texts in the ANSI code page, as the runtime's own library takes
 // them; C calling convention, as there.
 #include <windows.h>
+#ifdef STANDIN_REALISTIC_IMPORTS
+#include <mmsystem.h>
+#endif
 
 #include "record.h"
 
@@ -25,10 +28,19 @@ __declspec(dllexport) void SplashSetFileJarName(const char* fileName, const char
 
 __declspec(dllexport) void SplashClose(void) { recordEvent("splash SplashClose"); }
 
+#ifdef STANDIN_REALISTIC_IMPORTS
+// Never set: the call only keeps winmm.dll among the imports, which are
+// then resolved when the library is loaded, as a real one's are.
+volatile bool neverSet = false;
+#endif
+
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         // splashscreen.dll lives in <home>\bin\.
         recordLoadOfThisDll(1);
+#ifdef STANDIN_REALISTIC_IMPORTS
+        if (neverSet) timeGetTime();
+#endif
     }
     return TRUE;
 }
