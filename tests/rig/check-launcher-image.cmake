@@ -8,6 +8,16 @@
 cmake_minimum_required(VERSION 3.25)
 set(allowed kernel32 user32 gdi32 advapi32 msvcrt)
 set(bound_on_first_use shell32 shlwapi comctl32 ole32 oleaut32 gdiplus)
+# The image starts at its own entry point, without the C runtime's start-up
+# code: of the C runtime it may use only what works without it (memory,
+# strings, character classes). getenv, atexit, stdio and the like would
+# compile and link, and then read tables that nothing built.
+set(crt_without_start_up
+  abort calloc free malloc realloc
+  memchr memcmp memcpy memmove memset
+  strchr strcmp strlen strncmp strrchr strstr
+  wcschr wcscmp wcslen wcsncmp wcsrchr wcsstr
+  isspace isdigit iswspace iswdigit iswalpha tolower toupper towlower towupper)
 
 if(NOT EXISTS "${IMAGE}")
   message(FATAL_ERROR "${IMAGE} does not exist: build the Windows presets first")
@@ -36,6 +46,22 @@ foreach(line IN LISTS names)
   endif()
 endforeach()
 message(STATUS "${IMAGE} imports: ${imports}")
+
+# The functions taken from the C runtime, from the import table's names.
+string(REGEX MATCH "DLL Name: msvcrt\\.dll\n[^\n]*\n([^\n]+\n)*" crt_table "${headers}")
+string(REGEX MATCHALL "\n\t[0-9a-fA-F]+\t +[0-9]+ +[A-Za-z0-9_]+" crt_entries "${crt_table}")
+set(crt_functions "")
+foreach(entry IN LISTS crt_entries)
+  string(REGEX REPLACE ".* ([A-Za-z0-9_]+)$" "\\1" function "${entry}")
+  list(APPEND crt_functions ${function})
+  if(NOT function IN_LIST crt_without_start_up)
+    list(APPEND problems "imports ${function} from msvcrt.dll, which needs the C runtime's start-up")
+  endif()
+endforeach()
+message(STATUS "${IMAGE} C runtime functions: ${crt_functions}")
+if("msvcrt.dll" IN_LIST imports AND NOT crt_functions)
+  list(APPEND problems "imports msvcrt.dll, but no function names were read from it")
+endif()
 if(NOT imports)
   list(APPEND problems "no imports found (is it a PE image?)")
 endif()
