@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Fuzzes the portable text parsers with libFuzzer (clang, AddressSanitizer,
-# UndefinedBehaviorSanitizer): the settings document, the command-line and
-# separator splits, Java version texts, the single-instance block, the VM
-# parameter tokens and the number lists of memory options.
+# Fuzzes the readers of outside bytes with libFuzzer (clang, AddressSanitizer,
+# UndefinedBehaviorSanitizer): every target of tests/fuzz/ (the settings
+# document and file scan, the command-line split, versions, release files
+# and vendor names, the single-instance block, VM parameters and memory
+# numbers, the PE header of a runtime's library, date/time pictures, class
+# path entries, the settings text decoding). The suite replays each target's
+# seeds; this script runs them for as long as it is told.
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
@@ -19,23 +22,19 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 
-all_targets=(settings_document command_line java_version instance_block vm_parameters number_list profile_text_scan)
+# Every target of tests/fuzz/, each linked with every portable source, as
+# the native preset builds them for the suite's replay of the seeds: a
+# target cannot fall out of this script, nor lose a source it needs.
+all_targets=()
+for file in "$root"/tests/fuzz/*_fuzz.cpp; do
+  name=$(basename "$file" _fuzz.cpp)
+  all_targets+=("$name")
+done
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
-
-# Portable sources each target needs.
-sources_of() {
-  case "$1" in
-    settings_document) echo "src/settings/settings_document.cpp src/settings/text_split.cpp" ;;
-    command_line) echo "src/settings/text_split.cpp" ;;
-    java_version) echo "src/runtime/java_version.cpp src/runtime/vendor_runtimes.cpp src/runtime/runtime_candidates.cpp src/messages/message_format.cpp" ;;
-    instance_block) echo "src/launcher/instance_block.cpp src/vm/utf16_units.cpp" ;;
-    vm_parameters) echo "src/vm/vm_parameters.cpp src/vm/memory_options.cpp" ;;
-    number_list) echo "src/vm/memory_options.cpp" ;;
-    profile_text_scan) echo "src/settings/profile_text_scan.cpp" ;;
-    *) echo "unknown fuzz target: $1" >&2; return 1 ;;
-  esac
-}
+for target in "${targets[@]}"; do
+  [ -f "$root/tests/fuzz/${target}_fuzz.cpp" ] || { echo "unknown fuzz target: $target" >&2; exit 2; }
+done
 
 cxx="${CXX_FUZZ:-$(command -v clang++ || command -v clang++-14 || true)}"
 if [ -z "$cxx" ]; then
@@ -49,11 +48,23 @@ flags=(-std=c++17 -g -O1 -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$root/src" -I"$root/tests/fuzz")
 
+# The portable sources once, then each target against them.
+mapfile -t portable < <(cd "$root" && find src tools/brand -name '*.cpp' ! -name '*_win.cpp' \
+                        ! -name main_win.cpp ! -name lean_runtime.cpp ! -name '*_main.cpp' 2>/dev/null | sort)
+object_flags=("${flags[@]/-fsanitize=fuzzer,/-fsanitize=fuzzer-no-link,}"
+              -I/usr/lib/jvm/java-17-openjdk-amd64/include -I/usr/lib/jvm/java-17-openjdk-amd64/include/linux)
+rm -rf "$out/objects"
+mkdir -p "$out/objects"
+echo "== building ${#portable[@]} portable sources"
+for source in "${portable[@]}"; do
+  (cd "$root" && "$cxx" "${object_flags[@]}" -c "$source" -o "$out/objects/$(echo "$source" | tr / _).o") &
+  # At most as many compilers at once as there are cores.
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n; done
+done
+wait
 for target in "${targets[@]}"; do
-  sources="$(sources_of "$target")"
   echo "== building $target"
-  # shellcheck disable=SC2086
-  (cd "$root" && "$cxx" "${flags[@]}" "tests/fuzz/${target}_fuzz.cpp" $sources -o "$out/${target}_fuzz")
+  (cd "$root" && "$cxx" "${flags[@]}" -Itools "tests/fuzz/${target}_fuzz.cpp" "$out"/objects/*.o -o "$out/${target}_fuzz")
 done
 
 failed=()
