@@ -57,6 +57,10 @@ const RedirectionCase kCases[] = {
     {"DatePictureOnlyWhereWritten", "Output File={app}\\out.txt\r\nError File={app}\\err_%yyyy%.txt\r\n", "",
      {{"{app}\\out.txt", "false"}, {"{app}\\err_{year}.txt", "false"}}, "out.txt", kPrinted, {"setOut", "setErr"}},
     {"ErrorOnly", "Error File=err.txt\r\n", "", {{"err.txt", "false"}}, "", "", {"setErr"}},
+    // The picture is the text between the first and the last "%": quoted
+    // text keeps a "%" of its own, which a second expansion would take.
+    {"ExpandedOnceKeepingAPercentOfItsText", "Output File=out_%'x'%'y'%.txt\r\n", "", {{"out_x%y.txt", "false"}},
+     "out_x%y.txt", kPrinted, {"setOut"}},
 };
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
