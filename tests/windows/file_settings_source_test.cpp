@@ -171,16 +171,6 @@ TEST_F(FileSettingsSourceTest, ReadHeaderGivesTheFirstFourBytesOrTheSystemError)
     CloseHandle(held);
 }
 
-// What the profile functions give for a key, read directly with a buffer
-// larger than any value of these files.
-std::wstring profileValue(const std::wstring& path, const std::wstring& section, const std::wstring& key) {
-    std::wstring buffer(1 << 18, L'\0');
-    DWORD count = GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", &buffer[0], DWORD(buffer.size()),
-                                           path.c_str());
-    buffer.resize(count);
-    return buffer;
-}
-
 // The reader skips the profile read of a key that the file's bytes cannot
 // hold; every value must still be exactly what the profile functions give,
 // for every section, "+" section and key asked, present or not.

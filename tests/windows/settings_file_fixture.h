@@ -19,6 +19,16 @@ inline std::wstring fileValue(const std::wstring& path, const std::wstring& sect
     return value;
 }
 
+// What the profile functions give for a key, read directly with a buffer
+// larger than any value of the test files.
+inline std::wstring profileValue(const std::wstring& path, const std::wstring& section, const std::wstring& key) {
+    std::wstring buffer(1 << 18, L'\0');
+    DWORD count = GetPrivateProfileStringW(section.c_str(), key.c_str(), L"", &buffer[0], DWORD(buffer.size()),
+                                           path.c_str());
+    buffer.resize(count);
+    return buffer;
+}
+
 inline std::string utf16le(const std::wstring& text) {
     std::string bytes;
     for (wchar_t c : text) {
