@@ -143,30 +143,34 @@ TEST_F(FileSettingsSourceTest, GeneratedFilesReadAsTheProfileFunctionsReadThem) 
             asked.push_back({g.chance(10) ? caseVariant(g, section) : section, key});
         }
 
-        FileSettingsSource source(path);
         bool failed = false;
-        auto compareAll = [&](const char* when) {
-            for (const auto& name : asked) {
-                std::wstring read = L"preset";
-                source.getValue(name.first, name.second, read);
-                std::wstring expected = profileValue(path, name.first, name.second);
-                ++compared;
-                if (read != expected && !failed) {
-                    failed = true;
-                    ADD_FAILURE() << "seed " << seed << " " << when << ": [" << ::testing::PrintToString(name.first)
-                                  << "] " << ::testing::PrintToString(name.second) << " read "
-                                  << ::testing::PrintToString(read) << ", the profile functions give "
-                                  << ::testing::PrintToString(expected);
+        {  // the source lets go of the file before it is removed
+            FileSettingsSource source(path);
+            auto compareAll = [&](const char* when) {
+                for (const auto& name : asked) {
+                    std::wstring read = L"preset";
+                    source.getValue(name.first, name.second, read);
+                    std::wstring expected = profileValue(path, name.first, name.second);
+                    ++compared;
+                    if (read != expected && !failed) {
+                        failed = true;
+                        ADD_FAILURE() << "seed " << seed << " " << when << ": [" << ::testing::PrintToString(name.first)
+                                      << "] " << ::testing::PrintToString(name.second) << " read "
+                                      << ::testing::PrintToString(read) << ", the profile functions give "
+                                      << ::testing::PrintToString(expected);
+                    }
                 }
+            };
+            compareAll("as written");
+            if (seed % 4 == 0) {
+                // Another source of the process changes the file; the long-lived one reads on.
+                FileSettingsSource(path).setValue(asked[0].first, asked[0].second, value(g));
+                compareAll("after another source wrote it");
             }
-        };
-        compareAll("as written");
-        if (seed % 4 == 0) {
-            // Another source of the process changes the file; the long-lived one reads on.
-            FileSettingsSource(path).setValue(asked[0].first, asked[0].second, value(g));
-            compareAll("after another source wrote it");
         }
         if (failed) break;
+        // A folder of thousands of files would make every lookup in it slow.
+        DeleteFileW(path.c_str());
     }
     EXPECT_GE(compared, files * 10);
     std::printf("compared %zu reads of %zu generated files\n", compared, files);
