@@ -114,19 +114,48 @@ void reportGoneWindows(const ProcessTree& tree, ShownWindows& shown) {
     }
 }
 
-// Reads, reports and answers the windows that became visible since last time.
-void answerNewWindows(const ProcessTree& tree, const RunRequest& request, std::set<HWND>& seen,
-                      ShownWindows& shown, size_t& nextAnswer, std::vector<LaterAnswer>& later) {
-    for (HWND window : visibleTopLevelWindows(tree.ids())) {
-        if (!seen.insert(window).second) continue;
-        // Let the window finish its own set-up before its texts are read.
-        Sleep(request.settleMs);
-        if (!IsWindowVisible(window)) {
-            seen.erase(window);  // hidden again at once: report it when it shows
+// Windows that were hidden again while they settled, as they were when
+// first seen, with their process: one that shows again is reported then;
+// one that is destroyed without showing again was still on the screen for
+// a moment, so it is reported as it was then, and gone.
+struct FirstSight {
+    DWORD pid;
+    std::string description;
+};
+using HiddenAtOnce = std::map<HWND, FirstSight>;
+
+void reportDestroyedWhileHidden(const ProcessTree& tree, HiddenAtOnce& hidden) {
+    for (auto it = hidden.begin(); it != hidden.end();) {
+        if (IsWindow(it->first)) {
+            ++it;
             continue;
         }
+        emitLine(it->second.description);
+        JsonLine().field("event", "gone").field("handle", handleNumber(it->first))
+            .field("running", tree.running(it->second.pid)).emit();
+        it = hidden.erase(it);
+    }
+}
+
+// Reads, reports and answers the windows that became visible since last time.
+void answerNewWindows(const ProcessTree& tree, const RunRequest& request, std::set<HWND>& seen,
+                      ShownWindows& shown, HiddenAtOnce& hidden, size_t& nextAnswer, std::vector<LaterAnswer>& later) {
+    for (HWND window : visibleTopLevelWindows(tree.ids())) {
+        if (!seen.insert(window).second) continue;
+        hidden.erase(window);  // shows again: reported from now on as any other
         DWORD pid = 0;
         GetWindowThreadProcessId(window, &pid);
+        // As it is on the screen now, in case it goes while it settles.
+        std::string asFirstSeen = describeWindow(window, pid);
+        // Let the window finish its own set-up before its texts are read.
+        Sleep(request.settleMs);
+        if (!IsWindow(window) || !IsWindowVisible(window)) {
+            reportGoneWindows(tree, shown);
+            hidden[window] = {pid, asFirstSeen};
+            seen.erase(window);  // hidden again at once: report it when it shows
+            reportDestroyedWhileHidden(tree, hidden);
+            continue;
+        }
         // Whatever went while this one settled goes first: the order of the
         // records is the order on the screen.
         reportGoneWindows(tree, shown);
@@ -183,14 +212,17 @@ int run(const RunRequest& request) {
     ProcessTree tree(process.dwProcessId, process.hProcess);
     std::set<HWND> seen;
     ShownWindows shown;
+    HiddenAtOnce hidden;
     size_t nextAnswer = 0;
     std::vector<LaterAnswer> later;
     ULONGLONG start = GetTickCount64();
     for (;;) {
         tree.discoverChildren();
         reportGoneWindows(tree, shown);
-        answerNewWindows(tree, request, seen, shown, nextAnswer, later);
+        answerNewWindows(tree, request, seen, shown, hidden, nextAnswer, later);
         answerReturnedWindows(later);
+        // Before the process's end is reported: its windows went first.
+        reportDestroyedWhileHidden(tree, hidden);
         tree.reportEnded();
         if (!tree.anyRunning()) return 0;
         ULONGLONG elapsed = GetTickCount64() - start;
