@@ -38,6 +38,14 @@ std::string lastLine(const std::string& text) {
 class EmbeddedTrace : public testing::TestWithParam<Arch> {
 protected:
     Arch arch() const { return GetParam(); }
+    // Runs the launcher with LX_TRACE naming a file beside the folder; the trace's text.
+    std::string tracedRun(const AppFolder& app, LaunchResult& result) const {
+        fs::path traceFile = app.path().parent_path() / "trace.txt";
+        LaunchOptions options;
+        options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
+        result = runLauncher(app, kArguments, {}, options);
+        return fileText(traceFile);
+    }
 };
 
 // Every key the trace can show, embedded: each value holds "geheim", and so
@@ -66,11 +74,8 @@ TEST_P(EmbeddedTrace, NoEmbeddedValueNorPathBuiltFromOneInEitherProcess) {
         app.embedSettings(embedded, kUpgradeCode, "trace passphrase");
         app.writeSettings("[Product Information]\r\nUpgrade Code=" + kUpgradeCode + "\r\n");
         app.writeFile("geheim.jar", "");
-        fs::path traceFile = app.path().parent_path() / "trace.txt";
-        LaunchOptions options;
-        options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
-
-        LaunchResult result = runLauncher(app, kArguments, {}, options);
+        LaunchResult result;
+        std::string trace = tracedRun(app, result);
 
         EXPECT_TRUE(result.windows.empty()) << result;
         ASSERT_TRUE(result.exited) << result;
@@ -81,7 +86,6 @@ TEST_P(EmbeddedTrace, NoEmbeddedValueNorPathBuiltFromOneInEitherProcess) {
         std::vector<std::string> expected = kArguments;
         if (!companion) expected.push_back("geheimes-argument");
         EXPECT_EQ(record.mainCalls(), std::vector<std::vector<std::string>>{expected}) << record.text();
-        std::string trace = fileText(traceFile);
         EXPECT_NE(trace.find("embedded settings: found"), std::string::npos) << trace;
         EXPECT_NE(trace.find("candidate JRE Path home (embedded)"), std::string::npos) << trace;
         EXPECT_NE(trace.find(companion ? "companion (embedded) started" : "VM library (embedded)"), std::string::npos)
@@ -102,15 +106,11 @@ TEST_P(EmbeddedTrace, SettingsThatCannotBeReadAreNotCalledFound) {
     app.writeSettings("[Product Information]\r\nUpgrade Code={00000000-0000-0000-0000-000000000000}\r\n"
                       "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n[Class Path]\r\nClass Path=app.jar\r\n");
     app.writeFile("app.jar", "");
-    fs::path traceFile = app.path().parent_path() / "trace.txt";
-    LaunchOptions options;
-    options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
-
-    LaunchResult result = runLauncher(app, kArguments, {}, options);
+    LaunchResult result;
+    std::string trace = tracedRun(app, result);
 
     ASSERT_TRUE(result.exited) << result;
     EXPECT_EQ(result.exitCode, 0u) << result;
-    std::string trace = fileText(traceFile);
     EXPECT_NE(trace.find("embedded settings: cannot be read with the settings file's Upgrade Code"),
               std::string::npos)
         << trace;
@@ -124,15 +124,11 @@ TEST_P(EmbeddedTrace, SystemExitEndsTheTraceWithItsCode) {
     writeStandinConfig(app.path(), "MainExitCode=42\r\n");  // the record and its settings sit above jre
     app.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\n[Class Path]\r\nClass Path=app.jar\r\n");
     app.writeFile("app.jar", "");
-    fs::path traceFile = app.path().parent_path() / "trace.txt";
-    LaunchOptions options;
-    options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
-
-    LaunchResult result = runLauncher(app, kArguments, {}, options);
+    LaunchResult result;
+    std::string trace = tracedRun(app, result);
 
     ASSERT_TRUE(result.exited) << result;
     EXPECT_EQ(result.exitCode, 42u) << result;
-    std::string trace = fileText(traceFile);
     ASSERT_GT(lastLine(trace).size(), 24u) << trace;
     EXPECT_EQ(lastLine(trace).substr(24), "exit code 42 (System.exit)") << trace;
 }
