@@ -16,6 +16,7 @@
 #include "vm/vm_option_list.h"
 
 struct InstanceBlock;
+class LayeredSettingsSource;
 
 class Launcher {
 public:
@@ -47,6 +48,8 @@ public:
     // The VM's environment and option list.
     void prepareEnvironment();
     bool assembleVmOptions();
+    void addVersionedParameters(LayeredSettingsSource& settings, std::vector<std::wstring>& working);
+    void addPerUserParameters();
     void addClassPathEntries(const std::wstring& entry, std::wstring& classPath);
 
     // Hosting the VM: binding its library, creating it, running main.

@@ -21,3 +21,13 @@ std::vector<VmLibraryLocation> vmLibraryLocations(int jvmType) {
     const VmLibraryLocation* last = jvmType == 1 ? kLocations + 1 : kLocations + kLocationCount;
     return std::vector<VmLibraryLocation>(first, last);
 }
+
+std::wstring runtimeHomeOfLibrary(const std::wstring& libraryPath) {
+    for (const VmLibraryLocation& location : kLocations) {
+        std::wstring relative = location.relativePath;
+        if (libraryPath.size() > relative.size() &&
+            libraryPath.compare(libraryPath.size() - relative.size(), relative.size(), relative) == 0)
+            return libraryPath.substr(0, libraryPath.size() - relative.size());
+    }
+    return std::wstring();
+}

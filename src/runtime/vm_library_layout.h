@@ -13,5 +13,9 @@ struct VmLibraryLocation {
 // otherwise client, classic, hotspot, server, jrockit.
 std::vector<VmLibraryLocation> vmLibraryLocations(int jvmType);
 
+// The runtime folder of a VM library at one of these locations, ending in a
+// backslash; empty for a path at none of them.
+std::wstring runtimeHomeOfLibrary(const std::wstring& libraryPath);
+
 // Relative name of the file whose presence marks a runtime folder.
 extern const wchar_t kRuntimeMarker[];

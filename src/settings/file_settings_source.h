@@ -19,6 +19,12 @@ public:
     // whose path is too long for the profile functions, which read nothing there.
     void getValue(const std::wstring& section, const std::wstring& key, std::wstring& value) override;
     void getSectionNames(std::vector<std::wstring>& names) override;
+    // Appends the names of the section's keys, as the file writes them.
+    void getKeyNames(const std::wstring& section, std::vector<std::wstring>& names);
+    // Whether the file could hold this text within a line (any case): false
+    // only when no line of its bytes can, so that a look for keys of a kind
+    // costs nothing in a file that has none.
+    bool mayHold(const std::wstring& text);
     void setValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) override;
     void deleteStore() override;
 

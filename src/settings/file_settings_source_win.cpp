@@ -192,6 +192,27 @@ void FileSettingsSource::getSectionNames(std::vector<std::wstring>& names) {
     readSectionNames(path, names);
 }
 
+void FileSettingsSource::getKeyNames(const std::wstring& section, std::vector<std::wstring>& names) {
+    if (!snapshot.taken) take(snapshot, path);
+    if (snapshot.tooLong || !snapshot.scan.mayHold(section)) return;
+    std::wstring buffer;
+    DWORD count = 0;
+    for (DWORD size = kFirstBufferSize;; size *= 2) {
+        buffer.assign(size, L'\0');
+        count = GetPrivateProfileStringW(section.c_str(), nullptr, L"", &buffer[0], size, path.c_str());
+        if (count < size - 2 || size >= kLargestBufferSize) break;
+    }
+    if (count > buffer.size()) count = static_cast<DWORD>(buffer.size());
+    std::vector<std::wstring> found;
+    splitNameList(buffer.data(), count, found);
+    for (std::wstring& name : found) names.push_back(std::move(name));
+}
+
+bool FileSettingsSource::mayHold(const std::wstring& text) {
+    if (!snapshot.taken) take(snapshot, path);
+    return !snapshot.tooLong && snapshot.scan.mayHold(text);
+}
+
 void FileSettingsSource::setValue(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
     release(snapshot);
     releaseEverywhere(path);

@@ -3,7 +3,10 @@
 #include "launcher/launcher.h"
 #include "messages/messages.h"
 #include "platform/text_conversion.h"
+#include "messages/message_format.h"
 #include "platform/trace.h"
+#include "runtime/runtime_folder.h"
+#include "runtime/vm_library_layout.h"
 #include "settings/file_settings_source.h"
 #include "settings/section_names.h"
 #include "settings/setting_values.h"
@@ -11,12 +14,82 @@
 #include "vm/class_path.h"
 #include "vm/vm_option_text.h"
 #include "vm/vm_parameters.h"
+#include "vm/versioned_parameters.h"
 
 namespace {
 
 const wchar_t kClassPathOption[] = L"-Djava.class.path=";
 
+// The names of the section's keys in every layer. A file whose bytes hold no
+// "Parameters " and a digit has no key "Virtual Machine Parameters N+", and
+// is not asked for its key names.
+std::vector<std::wstring> versionedKeyNames(LayeredSettingsSource& settings) {
+    std::vector<std::wstring> names;
+    for (const SettingsSection& section : settings.sections())
+        if (section.name == kRuntimeSection)
+            for (const SettingsEntry& entry : section.entries) names.push_back(std::wstring(entry.key));  // the moving insert
+    bool fileMayHold = false;
+    for (wchar_t digit = L'1'; digit <= L'9' && !fileMayHold; ++digit)
+        fileMayHold = settings.mayHold(std::wstring(L"Parameters ") + digit);
+    if (fileMayHold) {
+        settings.getKeyNames(kRuntimeSection, names);
+        settings.getKeyNames(std::wstring(kRuntimeSection) + L"+", names);
+    }
+    return names;
+}
+
 }  // namespace
+
+// "Virtual Machine Parameters N+" for N up to the runtime's major version,
+// in ascending N, after the general parameters.
+void Launcher::addVersionedParameters(LayeredSettingsSource& settings, std::vector<std::wstring>& working) {
+    std::vector<std::wstring> names = versionedKeyNames(settings);
+    int32_t major = nextVersionedParametersMajor(names, 0);
+    if (major == 0) return;
+    JavaVersion version = runtimeVersion;
+    // A runtime from "JRE Path", the own folder or the dialog: its release file tells.
+    if (isUnset(version)) {
+        std::wstring home = runtimeHomeOfLibrary(vmLibraryPath);
+        if (home.empty() || !readReleaseVersion(home, version)) version = JavaVersion();
+    }
+    int32_t runtimeMajor = runtimeMajorOf(version);
+    std::wstring runtime = runtimeMajor > 0 ? decimalText(runtimeMajor) : std::wstring(L"of unknown version");
+    FileSettingsSource& layered = settings;
+    for (; major != 0; major = nextVersionedParametersMajor(names, major)) {
+        std::wstring key = versionedParametersKey(major);
+        bool applies = runtimeMajor > 0 && major <= runtimeMajor;
+        trace({L"VM parameters key ", key.c_str(), applies ? L": applies to runtime " : L": not for runtime ",
+               runtime.c_str()});
+        if (!applies) continue;
+        std::vector<std::wstring> tokens;
+        splitVmParameters(settingValue(layered, kRuntimeSection, key.c_str()), tokens);
+        for (std::wstring& token : tokens) addVmParameter(token, working, threadStackSize, currentMemoryFigures);
+    }
+}
+
+// The per-user file's "Virtual Machine Parameters", after every option of
+// the application's settings, so that a user's choice wins; an option that
+// the launcher must set itself is not taken.
+void Launcher::addPerUserParameters() {
+    std::wstring module;
+    if (!modulePath(module)) return;
+    std::wstring userFile = userSettingsFilePath(module, false);
+    FileSettingsSource user(userFile);
+    std::vector<std::wstring> tokens;
+    splitVmParameters(settingValue(user, kRuntimeSection, L"Virtual Machine Parameters"), tokens);
+    trace({L"per-user VM parameters from ", userFile.c_str(), tokens.empty() ? L": none" : L""});
+    std::vector<std::wstring> options;
+    for (std::wstring& token : tokens) addVmParameter(token, options, threadStackSize, currentMemoryFigures);
+    for (std::wstring& option : options) {
+        expandEnvironment(option);
+        if (isLauncherControlledOption(option)) {
+            trace({L"per-user VM option not taken, the launcher sets it: ", option.c_str()});
+            continue;
+        }
+        trace({L"VM option (per-user) ", option.c_str()});
+        vmOptions.add(toThreadCodePage(option));
+    }
+}
 
 bool Launcher::assembleVmOptions() {
     std::wstring settingsPath;
@@ -52,6 +125,7 @@ bool Launcher::assembleVmOptions() {
     std::vector<std::wstring> tokens;
     splitVmParameters(settingValue(layered, kRuntimeSection, L"Virtual Machine Parameters"), tokens);
     for (std::wstring& token : tokens) addVmParameter(token, working, threadStackSize, currentMemoryFigures);
+    addVersionedParameters(settings, working);
 
     // Expanded only now, so a "%" that a memory rule consumed never reaches it.
     const size_t prefixLength = sizeof kClassPathOption / sizeof kClassPathOption[0] - 1;
@@ -61,6 +135,8 @@ bool Launcher::assembleVmOptions() {
         if (i == 0) vmOptions.add(pathListOption(kClassPathOption, working[0].substr(prefixLength)));
         else vmOptions.add(toThreadCodePage(working[i]));
     }
+    // Services have no user.
+    if (!isService && isYesSetting(layered, kRuntimeSection, L"Per-User Parameters")) addPerUserParameters();
 
     readSetting(layered, kApplicationSection, L"Output File", outputFile);
     if (!outputFile.empty()) expandEnvironment(outputFile);

@@ -1,0 +1,171 @@
+// VM options that the user and the runtime decide: the per-user file's
+// "Virtual Machine Parameters" with "Per-User Parameters=yes", after the
+// application's own options and without what the launcher must set itself;
+// and "Virtual Machine Parameters N+" for runtimes of major version N on,
+// the version read from the runtime's "release" file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "standin_app.h"
+
+namespace e2e {
+namespace {
+
+const std::string kProduct = "[Product Information]\r\nProduct Name=Demo\r\nProduct Code=7\r\n";
+const std::string kClassPath = "[Class Path]\r\nClass Path=C:\\app.jar\r\n";
+const char kAddOpens[] = "--add-opens=java.base/java.lang=ALL-UNNAMED";
+
+// The options before the two hooks.
+std::vector<std::string> optionsBeforeHooks(const StandinApp& app) {
+    std::vector<std::string> options = app.options();
+    while (!options.empty() && (options.back() == "abort extraInfo=set" || options.back() == "exit extraInfo=set"))
+        options.pop_back();
+    return options;
+}
+
+void writeUserFile(const StandinApp& app, const std::string& text) {
+    fs::path folder = app.folder().appData() / "Demo" / "7";
+    fs::create_directories(folder);
+    std::ofstream(folder / "launcher.ini", std::ios::binary) << text;
+}
+
+void expectRan(const StandinApp& app, const LaunchResult& result) {
+    EXPECT_TRUE(result.windows.empty()) << result;
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+    EXPECT_EQ(app.mainCalls().size(), 1u) << app.record();
+}
+
+class UserAndVersionOptions : public testing::TestWithParam<Arch> {
+protected:
+    Arch arch() const { return GetParam(); }
+};
+
+// The user's -Xmx comes last, so it wins; without the key, or for a
+// service, the per-user file gives no option.
+TEST_P(UserAndVersionOptions, PerUserParametersComeAfterTheApplicationsOwn) {
+    struct Case {
+        const char* name;
+        const char* lines;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"with the key", "Per-User Parameters=yes\r\n", {"-Djava.class.path=C:\\app.jar;", "-Xmx512m", "-Xmx2g"}},
+        {"any case", "Per-User Parameters=YES\r\n", {"-Djava.class.path=C:\\app.jar;", "-Xmx512m", "-Xmx2g"}},
+        {"without it", "", {"-Djava.class.path=C:\\app.jar;", "-Xmx512m"}},
+        {"for a service", "Per-User Parameters=yes\r\n[Application]\r\nApplication Type=service\r\n",
+         {"-Djava.class.path=C:\\app.jar;", "-Xmx512m"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandinApp app(arch(), kProduct + "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n"
+                                          "Virtual Machine Parameters=-Xmx512m\r\n" + c.lines + kClassPath);
+        writeUserFile(app, "[Java Runtime Environment]\r\nVirtual Machine Parameters=-Xmx2g\r\n");
+
+        LaunchResult result = app.run();
+
+        expectRan(app, result);
+        EXPECT_EQ(optionsBeforeHooks(app), c.expected) << app.record();
+    }
+}
+
+// The class path, the native library path and the hooks are the
+// launcher's: the per-user file cannot set them, not even through a variable.
+TEST_P(UserAndVersionOptions, PerUserFileCannotInjectWhatTheLauncherSets) {
+    StandinApp app(arch(), kProduct + "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n"
+                                      "Per-User Parameters=yes\r\n" + kClassPath);
+    writeUserFile(app, "[Java Runtime Environment]\r\nVirtual Machine Parameters=-Djava.class.path=C:\\evil.jar "
+                       "-Djava.library.path=C:\\evil exit abort vfprintf %EVIL_OPTION% -Dkept=1\r\n");
+    fs::path traceFile = app.folder().path().parent_path() / "trace.txt";
+    LaunchOptions options;
+    options.environment = {"EVIL_OPTION=-Djava.class.path=C:\\other.jar", "LX_TRACE=" + windowsPath(traceFile)};
+
+    LaunchResult result = runLauncher(app.folder(), {}, {}, options);
+
+    expectRan(app, result);
+    EXPECT_EQ(optionsBeforeHooks(app), (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;", "-Dkept=1"}))
+        << app.record();
+    EXPECT_EQ(app.options().size(), 4u) << "exactly one of each hook\n" << app.record();
+    // The trace names the file, what it gave and what was not taken.
+    std::ifstream in(traceFile, std::ios::binary);
+    std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& line :
+         {"per-user VM parameters from " + windowsPath(app.folder().appData() / "Demo" / "7" / "launcher.ini"),
+          std::string("per-user VM option not taken, the launcher sets it: -Djava.class.path=C:\\evil.jar"),
+          std::string("per-user VM option not taken, the launcher sets it: -Djava.library.path=C:\\evil"),
+          std::string("per-user VM option not taken, the launcher sets it: exit"),
+          std::string("per-user VM option not taken, the launcher sets it: -Djava.class.path=C:\\other.jar"),
+          std::string("VM option (per-user) -Dkept=1")})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+}
+
+// "Virtual Machine Parameters N+" apply from major version N on (1.8 is
+// 8), in ascending N whatever their order in the file; a runtime of
+// unknown version takes none. The key may come from the "+" section too.
+TEST_P(UserAndVersionOptions, VersionKeysApplyFromTheirVersionOn) {
+    const std::string keys = "Virtual Machine Parameters 17+=-Dfrom=17\r\nVirtual Machine Parameters 9+=" +
+                             std::string(kAddOpens) + "\r\nVirtual Machine Parameters 11+=-Dfrom=11\r\n";
+    struct Case {
+        const char* name;
+        const char* release;  // the runtime's release file, or null for none
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"17.0.2", "JAVA_VERSION=\"17.0.2\"\n", {"-Dgeneral=1", kAddOpens, "-Dfrom=11", "-Dfrom=17"}},
+        {"11.0.22", "IMPLEMENTOR=\"x\"\nJAVA_VERSION=\"11.0.22\"\n", {"-Dgeneral=1", kAddOpens, "-Dfrom=11"}},
+        {"1.8.0_392", "JAVA_VERSION=\"1.8.0_392\"\n", {"-Dgeneral=1"}},
+        {"no release file", nullptr, {"-Dgeneral=1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandinApp app(arch(), "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n"
+                               "Virtual Machine Parameters=-Dgeneral=1\r\n" + keys + kClassPath);
+        if (c.release != nullptr) app.folder().writeFile("jre/release", c.release);
+
+        LaunchResult result = app.run();
+
+        expectRan(app, result);
+        std::vector<std::string> expected = {"-Djava.class.path=C:\\app.jar;"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(optionsBeforeHooks(app), expected) << app.record();
+    }
+
+    // In the embedded settings: their options are traced as "(embedded)".
+    {
+        StandinApp embedded(arch(), "[Product Information]\r\nUpgrade Code={5E0C2B7D-41A8-4C3F-9D62-7B1E0A4F8C35}\r\n");
+        embedded.folder().embedSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\n"
+                                        "Virtual Machine Parameters 11+=-Dembedded=11\r\n" + kClassPath,
+                                        "{5E0C2B7D-41A8-4C3F-9D62-7B1E0A4F8C35}", "version passphrase");
+        embedded.folder().writeFile("jre/release", "JAVA_VERSION=\"17.0.2\"\n");
+        fs::path traceFile = embedded.folder().path().parent_path() / "trace.txt";
+        LaunchOptions options;
+        options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
+        LaunchResult result = runLauncher(embedded.folder(), {}, {}, options);
+        expectRan(embedded, result);
+        EXPECT_EQ(optionsBeforeHooks(embedded),
+                  (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;", "-Dembedded=11"}))
+            << embedded.record();
+        std::ifstream in(traceFile, std::ios::binary);
+        std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(trace.find("VM parameters key Virtual Machine Parameters 11+: applies to runtime 17"),
+                  std::string::npos)
+            << trace;
+        EXPECT_EQ(trace.find("-Dembedded"), std::string::npos) << trace;
+    }
+
+    // Only in the "+" section: read like "Virtual Machine Parameters".
+    StandinApp plus(arch(), "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n"
+                            "[Java Runtime Environment+]\r\nVirtual Machine Parameters 9+=" + std::string(kAddOpens) +
+                                "\r\n" + kClassPath);
+    plus.folder().writeFile("jre/release", "JAVA_VERSION=\"21.0.1\"\n");
+    LaunchResult result = plus.run();
+    expectRan(plus, result);
+    EXPECT_EQ(optionsBeforeHooks(plus), (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;", kAddOpens}))
+        << plus.record();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, UserAndVersionOptions, testing::Values(Arch::x86, Arch::x64),
+                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+
+}  // namespace
+}  // namespace e2e
