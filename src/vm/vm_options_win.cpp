@@ -63,7 +63,9 @@ void Launcher::addVersionedParameters(LayeredSettingsSource& settings, std::vect
         if (!applies) continue;
         std::vector<std::wstring> tokens;
         splitVmParameters(settingValue(layered, kRuntimeSection, key.c_str()), tokens);
+        size_t first = working.size();
         for (std::wstring& token : tokens) addVmParameter(token, working, threadStackSize, currentMemoryFigures);
+        for (size_t i = first; i < working.size(); ++i) trace({L"VM parameters key ", key.c_str(), L" gives ", traced(working[i])});
     }
 }
 

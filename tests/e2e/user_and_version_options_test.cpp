@@ -150,6 +150,8 @@ TEST_P(UserAndVersionOptions, VersionKeysApplyFromTheirVersionOn) {
         EXPECT_NE(trace.find("VM parameters key Virtual Machine Parameters 11+: applies to runtime 17"),
                   std::string::npos)
             << trace;
+        EXPECT_NE(trace.find("VM parameters key Virtual Machine Parameters 11+ gives (embedded)"), std::string::npos)
+            << trace;
         EXPECT_EQ(trace.find("-Dembedded"), std::string::npos) << trace;
     }
 
