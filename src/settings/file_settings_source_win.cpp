@@ -78,15 +78,20 @@ void unlink(FileSettingsSource::Snapshot& snapshot) {
     snapshot.next = snapshot.previous = nullptr;
 }
 
-// Lets go of the file; the next read takes a new snapshot.
+// Closes the held file; the next read takes a new snapshot. The list's lock is held.
+void letGo(FileSettingsSource::Snapshot& snapshot) {
+    unlink(snapshot);
+    CloseHandle(snapshot.heldFile);
+    snapshot.heldFile = nullptr;
+    snapshot.taken = false;
+}
+
 void release(FileSettingsSource::Snapshot& snapshot) {
     snapshot.taken = false;
     if (snapshot.heldFile == nullptr) return;
     AcquireSRWLockExclusive(&heldLock);
-    unlink(snapshot);
+    letGo(snapshot);
     ReleaseSRWLockExclusive(&heldLock);
-    CloseHandle(snapshot.heldFile);
-    snapshot.heldFile = nullptr;
 }
 
 // Every source of this process that holds the file lets go of it, so that a
@@ -96,12 +101,7 @@ void releaseEverywhere(const std::wstring& path) {
     AcquireSRWLockExclusive(&heldLock);
     for (FileSettingsSource::Snapshot* s = heldSnapshots; s != nullptr;) {
         FileSettingsSource::Snapshot* next = s->next;
-        if (CompareStringOrdinal(s->path->c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL) {
-            unlink(*s);
-            CloseHandle(s->heldFile);
-            s->heldFile = nullptr;
-            s->taken = false;
-        }
+        if (CompareStringOrdinal(s->path->c_str(), -1, path.c_str(), -1, TRUE) == CSTR_EQUAL) letGo(*s);
         s = next;
     }
     ReleaseSRWLockExclusive(&heldLock);

@@ -65,7 +65,8 @@ void Launcher::addVersionedParameters(LayeredSettingsSource& settings, std::vect
         splitVmParameters(settingValue(layered, kRuntimeSection, key.c_str()), tokens);
         size_t first = working.size();
         for (std::wstring& token : tokens) addVmParameter(token, working, threadStackSize, currentMemoryFigures);
-        for (size_t i = first; i < working.size(); ++i) trace({L"VM parameters key ", key.c_str(), L" gives ", traced(working[i])});
+        for (size_t i = first; i < working.size(); ++i)
+            trace({L"VM parameters key ", key.c_str(), L" gives ", traced(working[i])});
     }
 }
 

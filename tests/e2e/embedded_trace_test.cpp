@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <iterator>
 
-#include "launcher_run.h"
-#include "standin_runtime.h"
+#include "vendor_keys.h"
 
 namespace e2e {
 namespace {
@@ -17,12 +15,8 @@ namespace {
 const std::string kUpgradeCode = "{3B8E51C2-7A04-4F6D-8E19-C2A4B07D5E93}";
 const std::vector<std::string> kArguments = {"eins"};
 
-Arch otherArch(Arch arch) { return arch == Arch::x86 ? Arch::x64 : Arch::x86; }
-
-std::string fileText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using vendor_keys::fileText;
+using vendor_keys::otherArch;
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "standin_app.h"
+#include "vendor_keys.h"
 
 namespace e2e {
 namespace {
@@ -88,8 +88,7 @@ TEST_P(UserAndVersionOptions, PerUserFileCannotInjectWhatTheLauncherSets) {
         << app.record();
     EXPECT_EQ(app.options().size(), 4u) << "exactly one of each hook\n" << app.record();
     // The trace names the file, what it gave and what was not taken.
-    std::ifstream in(traceFile, std::ios::binary);
-    std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string trace = vendor_keys::fileText(traceFile);
     for (const std::string& line :
          {"per-user VM parameters from " + windowsPath(app.folder().appData() / "Demo" / "7" / "launcher.ini"),
           std::string("per-user VM option not taken, the launcher sets it: -Djava.class.path=C:\\evil.jar"),
@@ -145,8 +144,7 @@ TEST_P(UserAndVersionOptions, VersionKeysApplyFromTheirVersionOn) {
         EXPECT_EQ(optionsBeforeHooks(embedded),
                   (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;", "-Dembedded=11"}))
             << embedded.record();
-        std::ifstream in(traceFile, std::ios::binary);
-        std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string trace = vendor_keys::fileText(traceFile);
         EXPECT_NE(trace.find("VM parameters key Virtual Machine Parameters 11+: applies to runtime 17"),
                   std::string::npos)
             << trace;

@@ -1,107 +1,23 @@
 // Runtimes that today's installers register only under their own vendor
-// keys, found with "Vendor Registry=yes"; the JAVA_HOME variable with "Use
-// JAVA_HOME=yes"; and the trace that LX_TRACE asks for. Each scenario
-// registers versions that only its own settings accept (scenarios run at
-// the same time in one prefix) and removes its keys afterwards.
+// keys, found with "Vendor Registry=yes"; and the JAVA_HOME variable with
+// "Use JAVA_HOME=yes". Each scenario registers versions that only its own
+// settings accept (scenarios run at the same time in one prefix) and
+// removes its keys afterwards.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <fstream>
-#include <iterator>
 #include <map>
 
-#include "launcher_run.h"
-#include "standin_runtime.h"
+#include "vendor_keys.h"
 
 namespace e2e {
 namespace {
 
-const char kDialogCaption[] = "JRE nicht gefunden";
-const std::uint32_t kFailureExitCode = 4294967295u;  // -1 as the parent process sees it
-const std::vector<std::string> kArguments = {"eins", "zwei Worte"};
-
-Arch otherArch(Arch arch) { return arch == Arch::x86 ? Arch::x64 : Arch::x86; }
-
-// A key tree written with Wine's reg.exe in one view, removed again when
-// the object goes (also when the test fails).
-class RegisteredKey {
-public:
-    struct Value {
-        std::string key;  // below the removed key, "" for itself
-        std::string name;
-        std::string type;
-        std::string data;
-    };
-    RegisteredKey(RegistryBits view, const std::string& key, const std::vector<Value>& values)
-        : view_(view), key_(key) {
-        runReg(view_, {"delete", key_, "/f"});  // left over from a run that was killed
-        for (const Value& v : values) {
-            ProcessResult added = addRegistryValue(
-                view_, {v.key.empty() ? key_ : key_ + "\\" + v.key, "/v", v.name, "/t", v.type, "/d", v.data, "/f"});
-            if (added.exitStatus != 0)
-                error_ += "reg add " + key_ + " " + v.name + " failed with " + std::to_string(added.exitStatus) + ": " +
-                          added.output;
-        }
-    }
-    ~RegisteredKey() { runReg(view_, {"delete", key_, "/f"}); }
-    RegisteredKey(const RegisteredKey&) = delete;
-    RegisteredKey& operator=(const RegisteredKey&) = delete;
-    const std::string& error() const { return error_; }
-
-private:
-    RegistryBits view_;
-    std::string key_;
-    std::string error_;
-};
-
-// Temurin's layout: <version>\hotspot\MSI with "Path", and a "JavaHome"
-// that is a number there, not a folder.
-RegisteredKey temurinKey(RegistryBits view, const std::string& hive, const std::string& version,
-                         const std::string& home) {
-    return RegisteredKey(view, hive + "\\SOFTWARE\\Eclipse Adoptium\\JDK\\" + version,
-                         {{"hotspot\\MSI", "Path", "REG_SZ", home}, {"hotspot\\MSI", "JavaHome", "REG_DWORD", "1"}});
-}
-
-RegisteredKey microsoftKey(RegistryBits view, const std::string& version, const std::string& home) {
-    return RegisteredKey(view, "HKLM\\SOFTWARE\\Microsoft\\JDK\\" + version,
-                         {{"hotspot\\MSI", "Path", "REG_SZ", home}});
-}
-
-// The settings with a version range of one version, plus more lines.
-void writeApplication(const AppFolder& app, const std::string& version, const std::string& lines) {
-    app.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\nMinimum Version=" + version +
-                      "\r\nMaximum Version=" + version + "\r\n" + lines + "\r\n[Class Path]\r\nClass Path=app.jar\r\n");
-    app.writeFile("app.jar", "");
-}
-
-void expectRanFrom(const LaunchResult& result, const fs::path& home) {
-    EXPECT_TRUE(result.windows.empty()) << result;
-    ASSERT_TRUE(result.exited) << result;
-    EXPECT_EQ(result.exitCode, 0u) << result;
-    StandinRecord record(home);
-    ASSERT_TRUE(record.exists()) << "the runtime at " << home << " was never loaded\n" << result;
-    EXPECT_EQ(record.mainCalls(), std::vector<std::vector<std::string>>{kArguments}) << record.text();
-}
-
-void expectDialogCancelled(const LaunchResult& result) {
-    ASSERT_EQ(result.windows.size(), 1u) << result;
-    EXPECT_EQ(result.windows[0].caption, kDialogCaption) << result;
-    ASSERT_TRUE(result.exited) << result;
-    EXPECT_EQ(result.exitCode, kFailureExitCode) << result;
-}
-
-std::string fileText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A version only this scenario and arch accept.
-std::string versionFor(const char* base, Arch arch) { return std::string(base) + (arch == Arch::x86 ? "1" : "2"); }
+using namespace vendor_keys;
 
 class VendorDiscovery : public testing::TestWithParam<Arch> {
 protected:
     Arch arch() const { return GetParam(); }
-    fs::path outside(const AppFolder& app, const std::string& name) const { return app.path().parent_path() / name; }
 };
 
 // Temurin's and Microsoft's keys (home with and without a final backslash)
@@ -320,93 +236,6 @@ TEST_P(VendorDiscovery, OtherBitsRuntimeGoesToTheCompanion) {
     StandinRecord record(home);
     ASSERT_TRUE(record.exists()) << result;
     EXPECT_EQ(record.mainCalls(), std::vector<std::vector<std::string>>{kArguments}) << record.text();
-}
-
-// The trace of a start that found nothing names every candidate and why it
-// was passed over, then the dialog and the exit code.
-TEST_P(VendorDiscovery, TraceOfAFailedSearchNamesEveryCandidate) {
-    AppFolder app(arch());
-    std::string version = versionFor("71108.0.", arch());
-    fs::path clientOnly = outside(app, "client-only");
-    copyStandinRuntime(arch(), clientOnly);
-    fs::remove_all(clientOnly / "bin" / "client");
-    fs::remove_all(clientOnly / "bin" / "server");
-    RegisteredKey stale = microsoftKey(ownRegistryView(arch()), version, windowsPath(outside(app, "gone")));
-    RegisteredRuntime javasoft(ownRegistryView(arch()), "SOFTWARE\\JavaSoft\\JRE\\", version, windowsPath(clientOnly));
-    ASSERT_EQ(stale.error() + javasoft.error(), "");
-    writeApplication(app, version, "Vendor Registry=yes\r\nUse JAVA_HOME=yes\r\nJRE Path=" + windowsPath(clientOnly));
-    fs::path traceFile = outside(app, "trace.txt");
-    LaunchOptions options;
-    options.environment = {"LX_TRACE=" + windowsPath(traceFile), "JAVA_HOME=" + windowsPath(outside(app, "no-java"))};
-
-    expectDialogCancelled(runLauncher(app, kArguments, {"click:2"}, options));
-
-    std::string trace = fileText(traceFile);
-    const std::vector<std::string> expected = {
-        "launcher ",
-        " build ",
-        "settings file ",
-        "embedded settings: none",
-        "candidate JRE Path",
-        "candidate own folder",
-        "candidate HKLM\\Software\\JavaSoft\\JRE\\" + version,
-        "no JavaHome or VM library",
-        "candidate HKLM\\SOFTWARE\\Microsoft\\JDK\\" + version + "\\hotspot\\MSI",
-        "passed over, no bin\\java.dll",
-        "candidate JAVA_HOME",
-        "version unknown, limits set",
-        "dialog 201 shown",
-        "exit code -1",
-    };
-    for (const std::string& text : expected) EXPECT_NE(trace.find(text), std::string::npos) << text << "\n" << trace;
-    EXPECT_EQ(trace.find(": usable"), std::string::npos) << trace;
-    // One event a line, each with its timestamp.
-    size_t lines = 0;
-    for (size_t at = 0; at < trace.size(); at = trace.find('\n', at) + 1) {
-        ++lines;
-        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(trace[at])) && trace.compare(at + 4, 1, "-") == 0)
-            << trace.substr(at, 40);
-        if (trace.find('\n', at) == std::string::npos) break;
-    }
-    EXPECT_GE(lines, 10u);
-}
-
-// Embedded settings are enciphered on purpose: their values never reach the trace.
-TEST_P(VendorDiscovery, TraceHoldsNoEmbeddedValue) {
-    AppFolder app(arch());
-    copyStandinRuntime(arch(), app.path() / "jre");
-    const std::string kUpgradeCode = "{6D1F0B7A-2C4E-4E8B-9A31-5F0C7D2E1B44}";
-    app.embedSettings("[Java Runtime Environment]\r\nMain Class=com.example.GeheimeKlasse\r\n"
-                      "Virtual Machine Parameters=-Dgeheim=Wert4711\r\n\r\n[Class Path]\r\nClass Path=geheim.jar\r\n",
-                      kUpgradeCode, "trace passphrase");
-    app.writeSettings("[Product Information]\r\nUpgrade Code=" + kUpgradeCode + "\r\n");
-    app.writeFile("geheim.jar", "");
-    fs::path traceFile = outside(app, "trace.txt");
-    LaunchOptions options;
-    options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
-
-    LaunchResult result = runLauncher(app, kArguments, {}, options);
-
-    ASSERT_TRUE(result.exited) << result;
-    EXPECT_EQ(result.exitCode, 0u) << result;
-    std::string trace = fileText(traceFile);
-    EXPECT_NE(trace.find("embedded settings: found"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("VM option (embedded)"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("main class (embedded)"), std::string::npos) << trace;
-    EXPECT_NE(trace.find("exit code 0"), std::string::npos) << trace;
-    for (const char* secret : {"Geheime", "Wert4711", "geheim.jar"})
-        EXPECT_EQ(trace.find(secret), std::string::npos) << secret << "\n" << trace;
-}
-
-// A trace file that cannot be opened changes nothing.
-TEST_P(VendorDiscovery, UnopenableTraceFileIsIgnored) {
-    AppFolder app(arch());
-    copyStandinRuntime(arch(), app.path() / "jre");
-    writeApplication(app, "any", "");
-    LaunchOptions options;
-    options.environment = {"LX_TRACE=" + windowsPath(outside(app, "missing-folder") / "trace.txt")};
-
-    expectRanFrom(runLauncher(app, kArguments, {}, options), app.path() / "jre");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, VendorDiscovery, testing::Values(Arch::x86, Arch::x64),
