@@ -1,6 +1,8 @@
 #include "launcher/launcher.h"
 #include "messages/messages.h"
+#include "platform/console_output.h"
 #include "platform/trace.h"
+#include "resources/download_address.h"
 #include "runtime/candidate_trace.h"
 #include "runtime/runtime_folder.h"
 #include "runtime/runtime_locator.h"
@@ -88,6 +90,12 @@ bool Launcher::settleRuntime() {
     std::wstring message = formatMessage(loadText(jvmType == 1 ? kRuntimeNotFoundServer : kRuntimeNotFound),
                                          {versionRequirementPhrase(minimumVersion, maximumVersion)});
 
+    if (isConsoleImage()) {
+        // What the dialog would say, with its link as a line of its own.
+        writeStandardError(message + L"\r\n" L"" LAUNCHER_DOWNLOAD_ADDRESS L"\r\n");
+        trace({L"dialog 201 written to standard error"});
+        return false;
+    }
     RuntimeNotFoundDialog dialog(message, jvmType);
     trace({L"dialog 201 shown"});
     if (dialog.show(GetActiveWindow()) != IDOK) return false;

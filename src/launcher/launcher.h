@@ -16,6 +16,7 @@
 #include "vm/vm_option_list.h"
 
 struct InstanceBlock;
+enum class MainOutcome;
 class LayeredSettingsSource;
 
 class Launcher {
@@ -56,7 +57,7 @@ public:
     bool bindVmLibrary();
     unsigned defaultThreadStackSize();
     bool createVm();
-    bool invokeMainClass();
+    MainOutcome invokeMainClass();
 
     // The single-instance channel: the first start founds it, a later one
     // hands its arguments over and waits for the answer.

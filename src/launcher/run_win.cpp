@@ -1,18 +1,25 @@
 #include "launcher/launcher.h"
 #include "messages/messages.h"
+#include "platform/console_output.h"
 #include "platform/environment_block.h"
 #include "platform/trace.h"
 #include "runtime/pe_machine.h"
 #include "runtime/runtime_folder.h"
 #include "splash/splash_rules.h"
+#include "vm/main_class_call.h"
 
 namespace {
+
+// The launcher thread's result when main ended with an exception that the
+// console launcher turns into its exit code 1, as the java command does.
+constexpr DWORD kMainThrew = 2;
 
 // The launcher thread's work: creates the VM on its thread and runs main.
 // 0 on success, 1 after a failure whose message has been shown.
 DWORD runJavaProgram(Launcher& launcher) {
     if (!launcher.createVm()) return 1;
-    bool ran = launcher.invokeMainClass();
+    MainOutcome outcome = launcher.invokeMainClass();
+    bool ran = outcome != MainOutcome::failed;
     // A thread that could not let go of the VM would keep a DestroyJavaVM
     // on another thread waiting for it for ever: this one destroys it then.
     void* env = nullptr;
@@ -24,6 +31,7 @@ DWORD runJavaProgram(Launcher& launcher) {
         launcher.javaVm = nullptr;
     }
     // Otherwise the VM lives on; the Launcher's destructor destroys it.
+    if (outcome == MainOutcome::threw && isConsoleImage()) return kMainThrew;
     return ran ? 0 : 1;
 }
 
@@ -38,6 +46,10 @@ DWORD WINAPI launcherThreadMain(void* parameter) {
     return result;
 }
 
+// While the companion hosts the VM, a Ctrl+C or a closed console window is
+// its to handle: this process only waits for its exit code.
+BOOL WINAPI leaveConsoleEventToCompanion(DWORD) { return TRUE; }
+
 // A 64-bit runtime cannot be loaded here: the companion launcher runs it
 // with this process's own command line.
 int runCompanion(Launcher& launcher) {
@@ -45,6 +57,16 @@ int runCompanion(Launcher& launcher) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION started{};
+    // A shell waits for a console program and takes its exit code: the
+    // console launcher always waits for its companion and passes its code on.
+    bool console = isConsoleImage();
+    if (console) {
+        // Its output goes where this launcher's was sent.
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    }
     // A companion named by embedded settings would trace its own path and
     // everything built from it: it is started without the trace variable.
     std::wstring environment;
@@ -54,7 +76,7 @@ int runCompanion(Launcher& launcher) {
         // Without the process's own block, none at all rather than one with the variable.
         environment = strings ? environmentBlockWithout(strings.get(), L"LX_TRACE") : std::wstring(2, L'\0');
     }
-    if (!CreateProcessW(launcher.pairProduct.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+    if (!CreateProcessW(launcher.pairProduct.c_str(), &commandLine[0], nullptr, nullptr, console,
                         environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
                         environment.empty() ? nullptr : &environment[0], nullptr, &startup, &started)) {
         showWindowsError(launcher.messageOwner, kCompanionNotStarted, GetLastError());
@@ -63,7 +85,8 @@ int runCompanion(Launcher& launcher) {
     KernelHandle process(started.hProcess);
     KernelHandle thread(started.hThread);
     trace({L"companion ", launcher.traced(launcher.pairProduct), untraced ? L" started, not traced" : L" started"});
-    if (!launcher.pairReturnCode) return 0;
+    if (!launcher.pairReturnCode && !console) return 0;
+    if (console) SetConsoleCtrlHandler(&leaveConsoleEventToCompanion, TRUE);
     WaitForSingleObject(process.get(), INFINITE);
     DWORD exitCode = 0;
     if (!GetExitCodeProcess(process.get(), &exitCode)) return -1;
@@ -115,6 +138,8 @@ int Launcher::run() {
         result = runJavaProgram(*this);
     }
     if (result == 0) return 0;
+    // The destructor still waits for the program's other threads.
+    if (result == kMainThrew) return 1;
     nativeSplashClose.invoke();
     return -1;
 }

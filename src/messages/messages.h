@@ -1,7 +1,8 @@
 #pragma once
 // The one way the launcher shows its errors: a message box with the error
 // icon and the system's default caption, modal to the given owner (the splash
-// window while it exists, otherwise none).
+// window while it exists, otherwise none). The console launcher writes the
+// same text to standard error instead.
 #include <windows.h>
 
 #include <string>

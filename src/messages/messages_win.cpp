@@ -1,5 +1,6 @@
 #include "messages/messages.h"
 
+#include "platform/console_output.h"
 #include "platform/trace.h"
 
 namespace {
@@ -18,8 +19,19 @@ std::wstring loadText(unsigned id) {
 }
 
 void showError(HWND owner, const std::wstring& text) {
-    if (isTracing()) trace({L"message ", decimalText(static_cast<int32_t>(lastTextId)).c_str(), L" shown"});
-    MessageBoxW(owner, text.c_str(), nullptr, MB_ICONERROR);
+    // A console launcher never waits for a person: a script or a build job
+    // would hang on a box that nobody sees.
+    bool console = isConsoleImage();
+    if (isTracing())
+        trace({L"message ", decimalText(static_cast<int32_t>(lastTextId)).c_str(),
+               console ? L" written to standard error" : L" shown"});
+    if (!console) {
+        MessageBoxW(owner, text.c_str(), nullptr, MB_ICONERROR);
+        return;
+    }
+    // A line of its own, so that the prompt does not run into it.
+    writeStandardError(text);
+    if (text.empty() || text.back() != L'\n') writeStandardError(L"\r\n");
 }
 
 void showError(HWND owner, unsigned id) { showError(owner, loadText(id)); }

@@ -85,24 +85,29 @@ jmethodID findMainMethod(JNIEnv* env, jclass mainClass, VmHostServices& services
 // The VM is destroyed later from another thread, and DestroyJavaVM waits
 // for every attached non-daemon thread: a thread that ended still attached
 // would keep it waiting for ever.
-bool detachAfterFailure(JavaVM* vm) {
+MainOutcome detachAfterFailure(JavaVM* vm) {
     vm->DetachCurrentThread();
-    return false;
+    return MainOutcome::failed;
 }
 
-void stopVm(JNIEnv* env) {
+void stopVm(JNIEnv* env, jint exitCode) {
     jclass systemClass = env->FindClass("java/lang/System");
     jmethodID exitMethod = systemClass != nullptr ? env->GetStaticMethodID(systemClass, "exit", "(I)V") : nullptr;
-    if (exitMethod != nullptr) env->CallStaticVoidMethod(systemClass, exitMethod, static_cast<jint>(-1));
+    if (exitMethod != nullptr) env->CallStaticVoidMethod(systemClass, exitMethod, exitCode);
     if (env->ExceptionCheck()) env->ExceptionDescribe();
 }
 
-void handleEscapedException(JNIEnv* env, jthrowable thrown, bool failureCheck, VmHostServices& services) {
+void handleEscapedException(JNIEnv* env, jthrowable thrown, const MainClassCall& call, VmHostServices& services) {
     services.closeSplash();
-    if (!failureCheck) return;  // left pending: the VM reports it when the thread detaches
+    if (call.consoleProgram) {
+        env->ExceptionDescribe();
+        if (call.failureCheck) stopVm(env, 1);
+        return;
+    }
+    if (!call.failureCheck) return;  // left pending: the VM reports it when the thread detaches
     env->ExceptionClear();
     std::wstring trace = stackTraceText(env, thrown);
-    if (!trace.empty() && services.reportException(trace)) stopVm(env);
+    if (!trace.empty() && services.reportException(trace)) stopVm(env, -1);
 }
 
 }  // namespace
@@ -125,7 +130,7 @@ jobjectArray buildJavaArguments(JNIEnv* env, const std::vector<std::wstring>& ar
     return array;
 }
 
-bool invokeMainClass(JavaVM* vm, JNIEnv* env, const MainClassCall& call, VmHostServices& services) {
+MainOutcome invokeMainClass(JavaVM* vm, JNIEnv* env, const MainClassCall& call, VmHostServices& services) {
     jclass mainClass = loadThroughLauncherHelper(env, call.mainClass, call.findClassFromBootLoader);
     if (mainClass == nullptr) mainClass = loadDirectly(env, call.mainClass, services);
     if (mainClass == nullptr) return detachAfterFailure(vm);
@@ -142,7 +147,8 @@ bool invokeMainClass(JavaVM* vm, JNIEnv* env, const MainClassCall& call, VmHostS
     services.signalStarted();
     env->CallStaticVoidMethod(mainClass, main, arguments);
 
-    if (jthrowable thrown = env->ExceptionOccurred()) handleEscapedException(env, thrown, call.failureCheck, services);
+    jthrowable thrown = env->ExceptionOccurred();
+    if (thrown != nullptr) handleEscapedException(env, thrown, call, services);
 
     if (call.waitForProgramThreads) {
         // The thread stays attached while the program runs; an exception
@@ -153,5 +159,6 @@ bool invokeMainClass(JavaVM* vm, JNIEnv* env, const MainClassCall& call, VmHostS
         waitForProgramThreads(env, kProgramThreadPollMillis);
         if (pending != nullptr) env->Throw(pending);
     }
-    return vm->DetachCurrentThread() == JNI_OK;
+    if (vm->DetachCurrentThread() != JNI_OK) return MainOutcome::failed;
+    return thrown != nullptr ? MainOutcome::threw : MainOutcome::returned;
 }

@@ -15,18 +15,27 @@ struct MainClassCall {
     FindClassFromBootLoaderFunction findClassFromBootLoader;  // null: FindClass only
     bool failureCheck;         // report an exception that escapes from main
     bool waitForProgramThreads;  // stay attached until the program's threads end
+    // A console program reports an escaped exception as the java command
+    // does: the stack trace on the error stream and no window. With
+    // failureCheck the process then ends with 1 at once.
+    bool consoleProgram = false;
+};
+
+enum class MainOutcome {
+    failed,    // not called, or the thread could not detach
+    returned,  // main returned
+    threw,     // main ended with an exception; the thread has detached
 };
 
 // How often the launcher thread looks for the program's remaining threads
 // when it has to stay attached.
 constexpr jlong kProgramThreadPollMillis = 250;
 
-// Runs on the thread that created the VM. True when main was called and the
-// thread then detached cleanly; false after a failure, whose message (211,
-// 215, 216) has been shown or whose exception has been described, and after
-// which the thread has been detached too. A Stop in the exception report
-// ends the process inside the VM.
-bool invokeMainClass(JavaVM* vm, JNIEnv* env, const MainClassCall& call, VmHostServices& services);
+// Runs on the thread that created the VM. Failed after a failure, whose
+// message (211, 215, 216) has been shown or whose exception has been
+// described, and after which the thread has been detached too. A Stop in the
+// exception report ends the process inside the VM.
+MainOutcome invokeMainClass(JavaVM* vm, JNIEnv* env, const MainClassCall& call, VmHostServices& services);
 
 // A new String[] holding the arguments in order, or null.
 jobjectArray buildJavaArguments(JNIEnv* env, const std::vector<std::wstring>& arguments);

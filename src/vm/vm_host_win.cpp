@@ -3,6 +3,7 @@
 #include "launcher/launcher.h"
 #include "messages/message_format.h"
 #include "messages/messages.h"
+#include "platform/console_output.h"
 #include "platform/trace.h"
 #include "settings/file_system.h"
 #include "vm/date_time_path_win.h"
@@ -65,9 +66,10 @@ bool Launcher::createVm() {
     return ::createVm(creation, &javaVm, &jniEnv, services);
 }
 
-bool Launcher::invokeMainClass() {
+MainOutcome Launcher::invokeMainClass() {
     LauncherVmServices services(*this);
     MainClassCall call{mainClass, arguments, findClassFromBootLoader, failureCheck, ibmAllowed || ibmPreferred};
+    call.consoleProgram = isConsoleImage();
     trace({L"main class ", traced(mainClass),
            findClassFromBootLoader != nullptr ? L" via LauncherHelper, else FindClass" : L" via FindClass"});
     return ::invokeMainClass(javaVm, jniEnv, call, services);

@@ -33,6 +33,7 @@ struct ProgramRun {
     bool useLauncherHelper = false;
     bool failureCheck = false;
     bool answerStop = false;
+    bool consoleProgram = false;
 };
 
 // Runs the program on a thread of its own as the launcher does; returns
@@ -48,7 +49,9 @@ void runProgram(const ProgramRun& run) {
         JNIEnv* env = started.env;
         std::wstring mainClass = run.mainClass;
         FindClassFromBootLoaderFunction helper = run.useLauncherHelper ? jvmLibrary().findClassFromBootLoader : nullptr;
-        invokeMainClass(vm, env, {mainClass, run.arguments, helper, run.failureCheck, false}, services);
+        MainClassCall call{mainClass, run.arguments, helper, run.failureCheck, false};
+        call.consoleProgram = run.consoleProgram;
+        invokeMainClass(vm, env, call, services);
         std::fprintf(stderr, "main returned, %zu report(s)\n", services.reports.size());
     });
 }
@@ -86,4 +89,11 @@ TEST_F(ExitHookDeathTest, RuntimeLauncherHelperEndsTheProcessForAMissingClass) {
     // message 215 is reserved for the direct route.
     EXPECT_EXIT(runProgram({L"com/example/Missing", {}, true}), ::testing::ExitedWithCode(1),
                 "Could not find or load main class com.example.Missing(.|\n)*exit hook saw 1\n");
+}
+
+TEST_F(ExitHookDeathTest, ConsoleProgramWithFailureCheckPrintsTheTraceAndEndsWithOne) {
+    // No report: the stack trace on the error stream, then System.exit(1).
+    EXPECT_EXIT(runProgram({L"ThrowingMain", {}, false, true, true, true}), ::testing::ExitedWithCode(1),
+                "java.lang.IllegalStateException: main failed on purpose(.|\n)*"
+                "at ThrowingMain.main(.|\n)*exit hook saw 1\n");
 }

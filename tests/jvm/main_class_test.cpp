@@ -47,9 +47,9 @@ TEST_F(MainClassTest, MainReceivesEveryArgumentInOrder) {
             mainHadRunAtSignal = !staticStringArray(started.env, "ArgumentsMain", "received").empty();
         };
 
-        EXPECT_TRUE(invokeMainClass(started.vm, started.env,
+        EXPECT_EQ(invokeMainClass(started.vm, started.env,
                                     {L"ArgumentsMain", arguments, jvmLibrary().findClassFromBootLoader, true, false},
-                                    services));
+                                    services), MainOutcome::returned);
 
         EXPECT_EQ(services.startedSignals, 1);
         EXPECT_FALSE(mainHadRunAtSignal) << "the started signal comes before main";
@@ -68,7 +68,7 @@ TEST_F(MainClassTest, NoArgumentsGiveAnEmptyArray) {
         StartedVm started = startVm(services);
         ASSERT_NE(started.env, nullptr);
         std::vector<std::wstring> none;
-        EXPECT_TRUE(invokeMainClass(started.vm, started.env, {L"ArgumentsMain", none, nullptr, false, false}, services));
+        EXPECT_EQ(invokeMainClass(started.vm, started.env, {L"ArgumentsMain", none, nullptr, false, false}, services), MainOutcome::returned);
         withAttachedThread(started.vm, [](JNIEnv* env) {
             jclass owner = env->FindClass("ArgumentsMain");
             jobject received = env->GetStaticObjectField(owner, env->GetStaticFieldID(owner, "received", "[Ljava/lang/String;"));
@@ -86,9 +86,9 @@ TEST_F(MainClassTest, LauncherHelperRouteLoadsAPackagedClassByItsDottedName) {
         helperLookups.clear();
         std::vector<std::wstring> none;
 
-        EXPECT_TRUE(invokeMainClass(started.vm, started.env,
+        EXPECT_EQ(invokeMainClass(started.vm, started.env,
                                     {L"com/example/app/PackagedMain", none, &recordingFindClassFromBootLoader, false, false},
-                                    services));
+                                    services), MainOutcome::returned);
 
         // checkAndLoadMain wants "com.example.app.PackagedMain"; with the
         // slash form the runtime would have ended the process instead.
@@ -108,8 +108,8 @@ TEST_F(MainClassTest, DirectRouteWithoutTheBootLoaderEntryUsesFindClass) {
         ASSERT_NE(started.env, nullptr);
         std::vector<std::wstring> none;
 
-        EXPECT_TRUE(invokeMainClass(started.vm, started.env,
-                                    {L"com/example/app/PackagedMain", none, nullptr, false, false}, services));
+        EXPECT_EQ(invokeMainClass(started.vm, started.env,
+                                    {L"com/example/app/PackagedMain", none, nullptr, false, false}, services), MainOutcome::returned);
 
         EXPECT_TRUE(services.errors.empty());
         withAttachedThread(started.vm, [](JNIEnv* env) {
@@ -127,8 +127,8 @@ TEST_F(MainClassTest, ExceptionFromTheHelperRouteIsDescribedBeforeTheDirectRoute
         std::vector<std::wstring> arguments{L"via direct route"};
         StderrCapture vmOutput;
 
-        EXPECT_TRUE(invokeMainClass(started.vm, started.env,
-                                    {L"ArgumentsMain", arguments, &throwingHelperEntry, false, false}, services));
+        EXPECT_EQ(invokeMainClass(started.vm, started.env,
+                                    {L"ArgumentsMain", arguments, &throwingHelperEntry, false, false}, services), MainOutcome::returned);
 
         std::string said = vmOutput.finish();
         EXPECT_EQ(helperLookups, std::vector<std::string>{"sun/launcher/LauncherHelper"});
@@ -167,7 +167,7 @@ TEST_P(FailedStart, DescribesTheErrorThenShowsItsMessage) {
         StderrCapture vmOutput;
 
         FindClassFromBootLoaderFunction finder = c.throughHelper ? jvmLibrary().findClassFromBootLoader : nullptr;
-        EXPECT_FALSE(invokeMainClass(started.vm, started.env, {c.mainClass, none, finder, true, false}, services));
+        EXPECT_EQ(invokeMainClass(started.vm, started.env, {c.mainClass, none, finder, true, false}, services), MainOutcome::failed);
 
         std::string said = vmOutput.finish();
         EXPECT_NE(said.find(c.vmSays), std::string::npos) << said;
@@ -212,7 +212,8 @@ TEST_F(MainClassTest, UncaughtExceptionIgnoredInTheReportLetsTheThreadDetach) {
         std::vector<std::wstring> none;
         StderrCapture vmOutput;
 
-        EXPECT_TRUE(invokeMainClass(started.vm, started.env, {L"ThrowingMain", none, nullptr, true, false}, services));
+        EXPECT_EQ(invokeMainClass(started.vm, started.env, {L"ThrowingMain", none, nullptr, true, false}, services),
+                  MainOutcome::threw);
 
         std::string said = vmOutput.finish();
         EXPECT_EQ(services.splashCloses, 1);
@@ -235,12 +236,49 @@ TEST_F(MainClassTest, UncaughtExceptionWithoutFailureCheckIsLeftForTheVmToReport
         std::vector<std::wstring> none;
         StderrCapture vmOutput;
 
-        EXPECT_TRUE(invokeMainClass(started.vm, started.env, {L"ThrowingMain", none, nullptr, false, false}, services));
+        EXPECT_EQ(invokeMainClass(started.vm, started.env, {L"ThrowingMain", none, nullptr, false, false}, services),
+                  MainOutcome::threw);
 
         std::string said = vmOutput.finish();
         EXPECT_EQ(services.splashCloses, 1);
         EXPECT_TRUE(services.reports.empty());
         EXPECT_NE(said.find("java.lang.IllegalStateException: main failed on purpose"), std::string::npos);
+    });
+}
+
+TEST_F(MainClassTest, ConsoleProgramPrintsAnUncaughtExceptionAndSaysMainThrew) {
+    onVmThread([] {
+        RecordingServices services;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        std::vector<std::wstring> none;
+        StderrCapture vmOutput;
+        MainClassCall call{L"ThrowingMain", none, nullptr, false, false};
+        call.consoleProgram = true;
+
+        EXPECT_EQ(invokeMainClass(started.vm, started.env, call, services), MainOutcome::threw);
+
+        std::string said = vmOutput.finish();
+        EXPECT_EQ(services.splashCloses, 1);
+        EXPECT_TRUE(services.reports.empty());
+        EXPECT_NE(said.find("java.lang.IllegalStateException: main failed on purpose"), std::string::npos) << said;
+        EXPECT_NE(said.find("Caused by: java.lang.NumberFormatException"), std::string::npos) << said;
+        // Described once, by the launcher: nothing was left pending for the VM's detach.
+        EXPECT_EQ(said.find("main failed on purpose"), said.rfind("main failed on purpose")) << said;
+        EXPECT_TRUE(services.errors.empty());
+    });
+}
+
+TEST_F(MainClassTest, ConsoleProgramWhoseMainReturnsSaysSo) {
+    onVmThread([] {
+        RecordingServices services;
+        StartedVm started = startVm(services);
+        ASSERT_NE(started.env, nullptr);
+        std::vector<std::wstring> none;
+        MainClassCall call{L"ArgumentsMain", none, nullptr, true, false};
+        call.consoleProgram = true;
+        EXPECT_EQ(invokeMainClass(started.vm, started.env, call, services), MainOutcome::returned);
+        EXPECT_TRUE(services.reports.empty());
     });
 }
 
@@ -257,8 +295,8 @@ TEST_F(MainClassTest, FailedStartLeavesTheVmDestroyableFromAnotherThread) {
         vm = started.vm;
         std::vector<std::wstring> none;
         StderrCapture vmOutput;
-        EXPECT_FALSE(invokeMainClass(started.vm, started.env, {L"com/example/Missing", none, nullptr, false, false},
-                                     services));
+        EXPECT_EQ(invokeMainClass(started.vm, started.env, {L"com/example/Missing", none, nullptr, false, false},
+                                     services), MainOutcome::failed);
     });
     ASSERT_NE(vm, nullptr);
 
