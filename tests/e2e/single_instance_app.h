@@ -26,15 +26,13 @@ public:
                       const std::string& moreApplicationSettings = "", const std::string& exeName = "launcher.exe",
                       const std::string& moreRuntimeSettings = "")
         : app_(arch, exeName) {
-        copyStandinRuntime(arch, app_.path() / "jre");
-        app_.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\n" + moreRuntimeSettings +
-                           "\r\n"
-                           "[Application]\r\nSingle Instance=" + singleInstance + "\r\n" + moreApplicationSettings +
-                           "\r\n[Class Path]\r\nClass Path=" + windowsPath(app_.path() / "app.jar") + "\r\n");
-        // main runs until the test releases it, so later starts meet a running program.
-        std::string releasePath;  // backslashes doubled: standin.ini reads "\t" as a tab
-        for (char c : windowsPath(releaseFile())) releasePath += c == '\\' ? std::string("\\\\") : std::string(1, c);
-        app_.writeFile("standin.ini", "[Standin]\r\nMainWaitsForFile=" + releasePath + "\r\n" + standin);
+        furnish(singleInstance, standin, moreApplicationSettings, moreRuntimeSettings);
+    }
+    // The same around the arch's console launcher.
+    SingleInstanceApp(Arch arch, AppFolder::Console console, const std::string& singleInstance,
+                      const std::string& standin)
+        : app_(arch, console) {
+        furnish(singleInstance, standin, "", "");
     }
     ~SingleInstanceApp() { release(); }  // never leave a program waiting
 
@@ -69,6 +67,19 @@ public:
     }
 
 private:
+    void furnish(const std::string& singleInstance, const std::string& standin,
+                 const std::string& moreApplicationSettings, const std::string& moreRuntimeSettings) {
+        copyStandinRuntime(app_.arch(), app_.path() / "jre");
+        app_.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.App\r\n" + moreRuntimeSettings +
+                           "\r\n"
+                           "[Application]\r\nSingle Instance=" + singleInstance + "\r\n" + moreApplicationSettings +
+                           "\r\n[Class Path]\r\nClass Path=" + windowsPath(app_.path() / "app.jar") + "\r\n");
+        // main runs until the test releases it, so later starts meet a running program.
+        std::string releasePath;  // backslashes doubled: standin.ini reads "\t" as a tab
+        for (char c : windowsPath(releaseFile())) releasePath += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        app_.writeFile("standin.ini", "[Standin]\r\nMainWaitsForFile=" + releasePath + "\r\n" + standin);
+    }
+
     fs::path releaseFile() const { return app_.path() / "release"; }
     AppFolder app_;
 };

@@ -1,10 +1,10 @@
 # Checks a built launcher.exe: it imports only Windows system DLLs, none of
 # those that only some starts need (they are bound when first used), it is a
-# Windows GUI program whose import names are all in lower case (as the
+# Windows GUI program (or, with -DSUBSYSTEM=console, a console program) whose import names are all in lower case (as the
 # system's files are named: Wine's loader looks for the name as written
 # first) and whose checksum is right, and (with MAX_SIZE) it is no larger
 # than that.
-#   cmake -DIMAGE=launcher.exe -DOBJDUMP=objdump [-DMAX_SIZE=bytes] -P check-launcher-image.cmake
+#   cmake -DIMAGE=launcher.exe -DOBJDUMP=objdump [-DMAX_SIZE=bytes] [-DSUBSYSTEM=console] -P check-launcher-image.cmake
 cmake_minimum_required(VERSION 3.25)
 set(allowed kernel32 user32 gdi32 advapi32 msvcrt)
 set(bound_on_first_use shell32 shlwapi comctl32 ole32 oleaut32 gdiplus)
@@ -66,7 +66,11 @@ if(NOT imports)
   list(APPEND problems "no imports found (is it a PE image?)")
 endif()
 
-if(NOT headers MATCHES "Subsystem[ \t]+0*2[ \t]+\\(Windows GUI\\)")
+if(SUBSYSTEM STREQUAL "console")
+  if(NOT headers MATCHES "Subsystem[ \t]+0*3[ \t]+\\(Windows CUI\\)")
+    list(APPEND problems "its subsystem is not Windows CUI")
+  endif()
+elseif(NOT headers MATCHES "Subsystem[ \t]+0*2[ \t]+\\(Windows GUI\\)")
   list(APPEND problems "its subsystem is not Windows GUI")
 endif()
 

@@ -16,16 +16,21 @@ void writeBytes(const fs::path& file, const std::string& content) {
 }
 }  // namespace
 
-AppFolder::AppFolder(Arch arch, const std::string& exeName) : arch_(arch), exeName_(exeName) {
+AppFolder::AppFolder(Arch arch, const std::string& exeName) : AppFolder(arch, exeName, launcherExe(arch)) {}
+
+AppFolder::AppFolder(Arch arch, Console, const std::string& exeName)
+    : AppFolder(arch, exeName, consoleLauncherExe(arch)) {}
+
+AppFolder::AppFolder(Arch arch, const std::string& exeName, const fs::path& image) : arch_(arch), exeName_(exeName) {
     std::string pattern = (fs::temp_directory_path() / "launcher-e2e-XXXXXX").string();
     if (mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error("cannot create a folder for " + pattern);
     root_ = pattern;
     path_ = root_ / "app";
     fs::create_directories(path_);
     fs::create_directories(appData());
-    if (!fs::exists(launcherExe(arch)))
-        throw std::runtime_error(launcherExe(arch).string() + " is missing: build the " + archName(arch) + " preset");
-    fs::copy_file(launcherExe(arch), exePath());
+    if (!fs::exists(image))
+        throw std::runtime_error(image.string() + " is missing: build the " + archName(arch) + " preset");
+    fs::copy_file(image, exePath());
 }
 
 AppFolder::~AppFolder() {

@@ -12,6 +12,9 @@ public:
     // Copies build/<arch>/launcher.exe into a new temporary folder under the
     // given name (the settings file takes the same name with ".ini").
     explicit AppFolder(Arch arch, const std::string& exeName = "launcher.exe");
+    // The same with the arch's console launcher (launcher-console.exe) as the exe.
+    struct Console {};
+    AppFolder(Arch arch, Console, const std::string& exeName = "launcher.exe");
     // Removes the folder, unless E2E_KEEP_FOLDERS is set (for a look after a failure).
     ~AppFolder();
     AppFolder(const AppFolder&) = delete;
@@ -40,6 +43,8 @@ public:
                        const std::string& passphrase) const;
 
 private:
+    AppFolder(Arch arch, const std::string& exeName, const fs::path& image);
+
     Arch arch_;
     std::string exeName_;
     fs::path root_;

@@ -11,6 +11,12 @@ namespace e2e {
 
 namespace {
 
+std::string bytesFromHex(const std::string& hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
 Control controlFrom(const JsonValue& json) {
     Control c;
     c.className = json["class"].text();
@@ -124,6 +130,11 @@ LaunchResult parseProbeOutput(const std::string& output) {
             result.timedOut = true;
         } else if (event == "startretry") {
             ++result.startRetries;
+        } else if (event == "output") {
+            (record["stream"].text() == "stdout" ? result.standardOutput : result.standardError) =
+                bytesFromHex(record["hex"].text());
+        } else if (event == "consoleevent") {
+            result.consoleEventSent = record["sent"].flag();
         } else if (event == "error") {
             result.startError = record["message"].text() + " (" + std::to_string(record["code"].number()) + ")";
         }
@@ -153,11 +164,15 @@ LaunchResult runLauncher(const AppFolder& app, const std::vector<std::string>& a
         argv.push_back("--answer");
         argv.push_back(answer);
     }
+    if (options.capture) argv.push_back("--capture");
+    if (!options.consoleEvent.empty()) {
+        argv.insert(argv.end(), {"--console-event", options.consoleEvent, "--event-on", options.eventOn});
+    }
     argv.push_back("--");
     argv.push_back(options.commandLine.empty() ? commandLineFor(app, arguments) : options.commandLine);
 
     // Generous: the probe keeps its own time; this only guards against a probe that hangs.
-    ProcessResult probe = runProcess(argv, options.timeout + std::chrono::seconds(60));
+    ProcessResult probe = runProcess(argv, options.timeout + std::chrono::seconds(60), options.terminal);
     // A probe that printed nothing at all never got to start the launcher
     // (its first line comes before or right after CreateProcessW): Wine
     // itself failed to run it. Run it again, at most twice, and say so.
@@ -167,7 +182,7 @@ LaunchResult runLauncher(const AppFolder& app, const std::vector<std::string>& a
         std::printf("e2e: the probe ended with %d before it printed anything; running it again (%d)\n",
                     probe.exitStatus, again);
         std::fflush(stdout);
-        probe = runProcess(argv, options.timeout + std::chrono::seconds(60));
+        probe = runProcess(argv, options.timeout + std::chrono::seconds(60), options.terminal);
     }
     LaunchResult result = parseProbeOutput(probe.output);
     if (result.startRetries > 0)

@@ -68,6 +68,10 @@ struct LaunchResult {
     std::string startError;        // the probe could not start the launcher
     int startRetries = 0;          // starts Wine could not set up, tried again by the probe
     std::string transcript;        // the probe's raw output, for failure messages
+    // With LaunchOptions::capture: the launcher's standard output and error, byte for byte.
+    std::string standardOutput;
+    std::string standardError;
+    bool consoleEventSent = false;  // the probe's console event went out
 
     // Windows whose message text (or, failing that, caption) contains the text.
     std::vector<const Window*> windowsWithText(const std::string& text) const;
@@ -85,6 +89,15 @@ struct LaunchOptions {
     // The command line as it stands, replacing the one built from the exe
     // path and the arguments (for tests of quoting).
     std::string commandLine;
+    // The launcher's standard output and error through pipes of the probe's.
+    bool capture = false;
+    // The probe runs with a terminal as its standard input, so that Wine
+    // gives it a console that a console launcher shares.
+    bool terminal = false;
+    // "c" or "break": the probe sends that console event to its console once
+    // the captured standard output holds eventOn (needs capture and terminal).
+    std::string consoleEvent;
+    std::string eventOn;
 };
 
 // The launcher's command line: the quoted exe path and the arguments, each

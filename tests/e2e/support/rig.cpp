@@ -25,6 +25,8 @@ fs::path windowsBuildDir(Arch arch) {
 
 fs::path launcherExe(Arch arch) { return windowsBuildDir(arch) / "launcher.exe"; }
 
+fs::path consoleLauncherExe(Arch arch) { return windowsBuildDir(arch) / "launcher-console.exe"; }
+
 fs::path probeExe() { return windowsBuildDir(Arch::x64) / "tests/e2e/programs/probe/probe.exe"; }
 
 fs::path embedSettingsTool() { return fs::path(EMBED_SETTINGS_TOOL); }
@@ -38,10 +40,16 @@ std::string windowsPath(const fs::path& path) {
     return text;
 }
 
-ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::milliseconds timeout) {
+ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
+                         bool terminalInput) {
     ProcessResult result;
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return result;
+    // The terminal's other side stays with us, unread, for the program's life.
+    int terminal = terminalInput ? posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    std::string terminalName;
+    if (terminal >= 0 && grantpt(terminal) == 0 && unlockpt(terminal) == 0 && ptsname(terminal) != nullptr)
+        terminalName = ptsname(terminal);
     // Error output goes to a file of our own, passed on once the program has
     // ended: a Wine service that the program happens to start (services.exe,
     // winedevice.exe) lives on with the program's descriptors, and would
@@ -53,8 +61,8 @@ ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::mill
     if (child == 0) {
         dup2(pipeFds[1], STDOUT_FILENO);
         if (errorsFd >= 0) dup2(errorsFd, STDERR_FILENO);
-        int devNull = open("/dev/null", O_RDONLY);
-        if (devNull >= 0) dup2(devNull, STDIN_FILENO);
+        int input = terminalName.empty() ? open("/dev/null", O_RDONLY) : open(terminalName.c_str(), O_RDWR);
+        if (input >= 0) dup2(input, STDIN_FILENO);
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -62,6 +70,7 @@ ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::mill
         _exit(127);
     }
     close(pipeFds[1]);
+    if (child < 0 && terminal >= 0) close(terminal);
     if (child < 0) {
         close(pipeFds[0]);
         if (errorsFd >= 0) close(errorsFd);
@@ -90,6 +99,7 @@ ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::mill
             result.output.append(buffer, static_cast<size_t>(n));
     }
     close(pipeFds[0]);
+    if (terminal >= 0) close(terminal);
     if (errorsFd >= 0) {
         lseek(errorsFd, 0, SEEK_SET);
         std::string errors;

@@ -16,6 +16,8 @@ std::string archName(Arch arch);  // "x86" or "x64"
 // The Windows build tree of an arch (holds launcher.exe).
 fs::path windowsBuildDir(Arch arch);
 fs::path launcherExe(Arch arch);
+// The console launcher of an arch: the same program for the console subsystem.
+fs::path consoleLauncherExe(Arch arch);
 // The probe that drives the launcher (the 64-bit one, for both archs).
 fs::path probeExe();
 // The native settings embedding tool.
@@ -32,7 +34,10 @@ struct ProcessResult {
 };
 
 // Runs a program with the test's environment; kills it after the timeout.
-ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::milliseconds timeout);
+// With terminalInput its standard input is a pseudo terminal of its own,
+// which makes Wine give a console program a console, as a shell would.
+ProcessResult runProcess(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
+                         bool terminalInput = false);
 
 // Takes DISPLAY and WINEPREFIX from the session file named by
 // LAUNCHER_RIG_STATE when the environment lacks them.

@@ -7,6 +7,17 @@ namespace e2e {
 StandinApp::StandinApp(Arch arch, const std::string& settings, const std::string& standinIni,
                        const std::string& variant)
     : app_(arch) {
+    furnish(settings, standinIni, variant);
+}
+
+StandinApp::StandinApp(Arch arch, AppFolder::Console console, const std::string& settings,
+                       const std::string& standinIni)
+    : app_(arch, console) {
+    furnish(settings, standinIni, "");
+}
+
+void StandinApp::furnish(const std::string& settings, const std::string& standinIni, const std::string& variant) {
+    Arch arch = app_.arch();
     fs::path jre = app_.path() / "jre";
     bool realistic = variant == kRealisticRuntime;
     copyStandinRuntime(arch, jre, realistic ? "standin-realistic-runtime" : "standin-runtime");
@@ -22,6 +33,10 @@ StandinApp::StandinApp(Arch arch, const std::string& settings, const std::string
 LaunchResult StandinApp::run(const std::vector<std::string>& arguments,
                              const std::vector<std::string>& answers) const {
     return runLauncher(app_, arguments, answers);
+}
+
+LaunchResult StandinApp::runWith(const LaunchOptions& options, const std::vector<std::string>& arguments) const {
+    return runLauncher(app_, arguments, {}, options);
 }
 
 LaunchResult StandinApp::runCommandLine(const std::string& argumentText,

@@ -21,6 +21,8 @@ public:
     // kRealisticRuntime; empty for none.
     StandinApp(Arch arch, const std::string& settings, const std::string& standinIni = "",
                const std::string& variant = "");
+    // The same around the arch's console launcher.
+    StandinApp(Arch arch, AppFolder::Console, const std::string& settings, const std::string& standinIni = "");
 
     const AppFolder& folder() const { return app_; }
     // The launcher's folder as Wine names it, without a trailing backslash.
@@ -31,6 +33,7 @@ public:
 
     LaunchResult run(const std::vector<std::string>& arguments = {},
                      const std::vector<std::string>& answers = {}) const;
+    LaunchResult runWith(const LaunchOptions& options, const std::vector<std::string>& arguments = {}) const;
     LaunchResult runCommandLine(const std::string& argumentText,
                                 const std::vector<std::string>& answers = {}) const;
 
@@ -49,6 +52,8 @@ public:
     std::string record() const { return standinRecord().text(); }  // raw, for failure messages
 
 private:
+    void furnish(const std::string& settings, const std::string& standinIni, const std::string& variant);
+
     AppFolder app_;
 };
 

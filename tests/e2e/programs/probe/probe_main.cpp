@@ -1,12 +1,17 @@
 // The end-to-end tests' hands and eyes inside Wine.
 //
 //   probe run [--cwd DIR] [--timeout MS] [--settle MS] [--env NAME=VALUE]...
-//             [--answer A]... -- COMMAND_LINE
+//             [--answer A]... [--capture] [--console-event c|break --event-on TEXT]
+//             -- COMMAND_LINE
 //       Starts COMMAND_LINE (passed to CreateProcessW as it stands), prints a
 //       record for each top-level window of it (or of a process it starts)
 //       that becomes visible and answers it with the next answer (an answer
 //       "A>B" gives B when the window returns from a modal window); prints the
-//       exit code of every process as an unsigned 32-bit number.
+//       exit code of every process as an unsigned 32-bit number. --capture
+//       gives the program pipes for its standard output and error and prints
+//       their bytes at the end ("output" records, in hex). --console-event
+//       sends Ctrl+C or Ctrl+Break to every process of the probe's console
+//       once the captured standard output holds TEXT.
 //   probe embed EXE ID FILE [ID FILE...]
 //       Adds FILE as RCDATA resource ID (language neutral) to EXE in place.
 //   probe channel NAME HOLD_FILE
@@ -27,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "captured_output.h"
 #include "json_line.h"
 #include "process_tree.h"
 #include "windows_of_process.h"
@@ -40,7 +46,26 @@ struct RunRequest {
     std::vector<std::wstring> environment;  // NAME=VALUE, set for the started program
     DWORD timeoutMs = 60000;
     DWORD settleMs = 100;
+    bool capture = false;
+    std::wstring consoleEvent;  // "c" or "break"; empty for none
+    std::string eventOn;        // UTF-8 text in the captured standard output
 };
+
+// The probe shares the console it sends an event to: it takes the event
+// itself as handled and goes on watching.
+BOOL WINAPI keepProbeRunning(DWORD) { return TRUE; }
+
+void sendConsoleEvent(const std::wstring& kind) {
+    SetConsoleCtrlHandler(&keepProbeRunning, TRUE);
+    DWORD event = kind == L"break" ? CTRL_BREAK_EVENT : CTRL_C_EVENT;
+    BOOL sent = GenerateConsoleCtrlEvent(event, 0);
+    JsonLine().field("event", "consoleevent").field("kind", kind).field("sent", sent != FALSE)
+        .field("code", static_cast<std::uint64_t>(sent ? 0 : GetLastError())).emit();
+}
+
+void reportOutput(CapturedStream& stream, const char* name) {
+    JsonLine().field("event", "output").field("stream", name).field("hex", hexText(stream.finish(5000)).c_str()).emit();
+}
 
 int usage(const wchar_t* problem) {
     JsonLine().field("event", "error").field("message", std::wstring(L"usage: ") + problem).emit();
@@ -167,7 +192,7 @@ void answerNewWindows(const ProcessTree& tree, const RunRequest& request, std::s
     }
 }
 
-int run(const RunRequest& request) {
+int run(RunRequest request) {
     for (const std::wstring& assignment : request.environment) {
         size_t equals = assignment.find(L'=');
         SetEnvironmentVariableW(assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str());
@@ -186,6 +211,12 @@ int run(const RunRequest& request) {
     startup.hStdInput = input;
     startup.hStdOutput = errors;
     startup.hStdError = errors;
+    CapturedStream output;
+    CapturedStream errorOutput;
+    if (request.capture) {
+        startup.hStdOutput = output.writeEnd();
+        startup.hStdError = errorOutput.writeEnd();
+    }
     PROCESS_INFORMATION process = {};
     std::wstring commandLine = request.commandLine;
     // Now and then Wine cannot set up a new process at all (ERROR_INTERNAL_ERROR,
@@ -205,6 +236,8 @@ int run(const RunRequest& request) {
     }
     if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
     if (errors != nullptr) CloseHandle(errors);
+    output.closeWriteEnd();
+    errorOutput.closeWriteEnd();
     if (!started) return failure(L"CreateProcessW failed", startError);
     CloseHandle(process.hThread);
     JsonLine().field("event", "started").field("pid", static_cast<std::uint64_t>(process.dwProcessId)).emit();
@@ -224,7 +257,17 @@ int run(const RunRequest& request) {
         // Before the process's end is reported: its windows went first.
         reportDestroyedWhileHidden(tree, hidden);
         tree.reportEnded();
-        if (!tree.anyRunning()) return 0;
+        if (!request.consoleEvent.empty() && output.contains(request.eventOn)) {
+            sendConsoleEvent(request.consoleEvent);
+            request.consoleEvent.clear();
+        }
+        if (!tree.anyRunning()) {
+            if (request.capture) {
+                reportOutput(output, "stdout");
+                reportOutput(errorOutput, "stderr");
+            }
+            return 0;
+        }
         ULONGLONG elapsed = GetTickCount64() - start;
         if (elapsed >= request.timeoutMs) break;
         tree.waitAny(25);
@@ -236,6 +279,10 @@ int run(const RunRequest& request) {
     }
     JsonLine().field("event", "timeout").field("ms", static_cast<std::uint64_t>(request.timeoutMs))
         .raw("killed", killed + "]").emit();
+    if (request.capture) {
+        reportOutput(output, "stdout");
+        reportOutput(errorOutput, "stderr");
+    }
     return 1;
 }
 
@@ -253,6 +300,10 @@ int runCommand(int argc, wchar_t** argv) {
     for (; i < argc; ++i) {
         std::wstring option = argv[i];
         if (option == L"--") break;
+        if (option == L"--capture") {
+            request.capture = true;
+            continue;
+        }
         if (i + 1 >= argc) return usage(L"option without a value");
         const wchar_t* value = argv[++i];
         if (option == L"--cwd") request.workingDirectory = value;
@@ -269,9 +320,20 @@ int runCommand(int argc, wchar_t** argv) {
             if (!isValidAnswer(value))
                 return usage(L"answers are click:ID, select:FOLDER, close, sysclose, escape or wait, or A>B");
             request.answers.push_back(value);
+        } else if (option == L"--console-event") {
+            request.consoleEvent = value;
+            if (request.consoleEvent != L"c" && request.consoleEvent != L"break")
+                return usage(L"--console-event takes c or break");
+        } else if (option == L"--event-on") {
+            int size = WideCharToMultiByte(CP_UTF8, 0, value, -1, nullptr, 0, nullptr, nullptr);
+            std::string text(size > 0 ? size - 1 : 0, '\0');
+            if (size > 1) WideCharToMultiByte(CP_UTF8, 0, value, -1, &text[0], size, nullptr, nullptr);
+            request.eventOn = text;
         } else return usage(L"unknown option");
     }
     if (i + 2 != argc) return usage(L"probe run [options] -- COMMAND_LINE");
+    if (!request.consoleEvent.empty() && (!request.capture || request.eventOn.empty()))
+        return usage(L"--console-event needs --capture and --event-on");
     request.commandLine = argv[i + 1];
     return run(request);
 }

@@ -137,6 +137,22 @@ void exitLikeVm(jint code) {
     ExitProcess(UINT(code));
 }
 
+// As the real VM does on Windows: its own console handler, added when the
+// VM is created, turns Ctrl+C into the shutdown of System.exit(130) (the
+// code of SIGINT), a closed console into that of 143 (SIGTERM); Ctrl+Break
+// prints the threads and goes on. Handlers run newest first, so anything
+// the host added before the VM came is asked only when the VM declines.
+BOOL WINAPI consoleEventHandler(DWORD event) {
+    recordEvent("console event " + decimalText(jint(event)));
+    if (event == CTRL_C_EVENT) exitLikeVm(130);
+    if (event == CTRL_BREAK_EVENT) {
+        writeToSystemStream(false, u"Full thread dump (stand-in)\r\n");
+        return TRUE;
+    }
+    exitLikeVm(143);
+    return TRUE;
+}
+
 jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
     const StandinConfig& config = standinConfig();
     if (pvm) *pvm = nullptr;
@@ -180,6 +196,7 @@ jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
     state.vfprintfHook = hooks.vfprintfHook;
     state.created = true;
     createdBefore = true;
+    if (SetConsoleCtrlHandler(&consoleEventHandler, TRUE)) recordEvent("console handler added");
     JNIEnv* env = attachThisThread(false);
     if (pvm) *pvm = standinVm();
     if (penv) *penv = env;

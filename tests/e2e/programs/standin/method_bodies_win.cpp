@@ -52,6 +52,7 @@ void sleepFor(long long millis) {
 jvalue runMain(FakeMethod* method) {
     const StandinConfig& config = standinConfig();
     if (!config.mainPrint.empty()) writeToSystemStream(false, config.mainPrint);
+    if (!config.mainPrintError.empty()) writeToSystemStream(true, config.mainPrintError);
     if (!config.mainWaitsForFile.empty()) {
         std::wstring file(config.mainWaitsForFile.begin(), config.mainWaitsForFile.end());
         for (int waited = 0; waited < 120000 && GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES;

@@ -37,6 +37,7 @@ struct StandinConfig {
     std::u16string mainWaitsForWindow;          // main runs until its process shows a window of this class
     long long windowWaitMillis = 120000;        // the longest either window wait takes; 0 looks once
     std::u16string mainPrint;                   // written to System.out by main
+    std::u16string mainPrintError;              // then written to System.err by main
 
     SecondaryMainForm secondaryMain = SecondaryMainForm::None;
     long long secondaryMainResult = 0;

@@ -91,6 +91,7 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     c.mainWaitsForFile = unescapeIniText(ini.text(L"MainWaitsForFile"));
     c.mainWaitsForWindow = unescapeIniText(ini.text(L"MainWaitsForWindow"));
     c.mainPrint = unescapeIniText(ini.text(L"MainPrint"));
+    c.mainPrintError = unescapeIniText(ini.text(L"MainPrintError"));
 
     std::string secondary = ini.ascii(L"SecondaryMain");
     c.secondaryMain = secondary == "void"  ? SecondaryMainForm::Void

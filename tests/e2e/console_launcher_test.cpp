@@ -1,0 +1,242 @@
+// The console launcher (launcher-console.exe): the same program for the
+// console subsystem. Its caller's pipes get the Java program's output and
+// every message as text, its exit code is the program's, and no window ever
+// waits for a person.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "single_instance_app.h"
+#include "standin_app.h"
+#include "standin_runtime.h"
+
+namespace e2e {
+namespace {
+
+const char kSettings[] =
+    "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n\r\n[Class Path]\r\nClass Path=C:\\app.jar\r\n";
+const char kTrace[] =
+    "java.lang.IllegalStateException: Kaputt\r\n\tat com.example.App.main(App.java:7)\r\n";
+const char kThrowing[] =
+    "MainThrows=java.lang.IllegalStateException\r\nMainThrowsMessage=Kaputt\r\n"
+    "StackTrace=java.lang.IllegalStateException: Kaputt\\r\\n\\tat com.example.App.main(App.java:7)\\r\\n\r\n";
+
+LaunchOptions captured() {
+    LaunchOptions options;
+    options.capture = true;
+    return options;
+}
+
+// The subsystem field of a PE image, read from its bytes.
+unsigned subsystemOf(const fs::path& image) {
+    std::ifstream in(image, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto at = [&](size_t offset, size_t size) {
+        unsigned value = 0;
+        for (size_t i = 0; i < size && offset + i < bytes.size(); ++i)
+            value |= unsigned(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
+        return value;
+    };
+    size_t headers = at(0x3C, 4);
+    // Signature (4 bytes), file header (20), then the optional header's field at 68.
+    return at(headers + 4 + 20 + 68, 2);
+}
+
+class ConsoleLauncher : public testing::TestWithParam<Arch> {};
+
+TEST_P(ConsoleLauncher, ImagesCarryTheirSubsystem) {
+    EXPECT_EQ(subsystemOf(launcherExe(GetParam())), 2u);
+    EXPECT_EQ(subsystemOf(consoleLauncherExe(GetParam())), 3u);
+}
+
+TEST_P(ConsoleLauncher, ProgramOutputReachesTheCallersPipesAndReturnFromMainGivesZero) {
+    StandinApp app(GetParam(), AppFolder::Console{}, kSettings,
+                   "MainPrint=Hallo an stdout\\r\\n\r\nMainPrintError=und an stderr\\r\\n\r\n");
+
+    LaunchResult result = app.runWith(captured());
+
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+    EXPECT_EQ(result.standardOutput, "Hallo an stdout\r\n") << result;
+    EXPECT_EQ(result.standardError, "und an stderr\r\n") << result;
+    EXPECT_TRUE(result.windows.empty()) << result;
+}
+
+TEST_P(ConsoleLauncher, SystemExitGivesItsCodeToTheCaller) {
+    StandinApp app(GetParam(), AppFolder::Console{}, kSettings, "MainExitCode=7\r\n");
+    LaunchResult result = app.runWith(captured());
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 7u) << result;
+}
+
+struct ExceptionCase {
+    const char* name;
+    const char* failureCheck;
+    bool systemExit;  // the launcher itself ends the VM with System.exit(1)
+};
+
+class ConsoleLauncherException : public testing::TestWithParam<std::tuple<Arch, ExceptionCase>> {};
+
+TEST_P(ConsoleLauncherException, PrintsTheTraceShowsNoDialogAndEndsWithOne) {
+    const ExceptionCase& c = std::get<1>(GetParam());
+    StandinApp app(std::get<0>(GetParam()), AppFolder::Console{},
+                   std::string(kSettings) + "\r\n[Application]\r\nFailure Check=" + c.failureCheck + "\r\n", kThrowing);
+
+    LaunchResult result = app.runWith(captured());
+
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 1u) << result;
+    EXPECT_TRUE(result.windows.empty()) << result;
+    EXPECT_EQ(result.standardError, std::string("Exception in thread \"main\" ") + kTrace) << result;
+    std::vector<std::string> exits = app.linesAfter("exit ");
+    if (c.systemExit) {
+        EXPECT_EQ(exits, std::vector<std::string>{"1"}) << app.record();
+    } else {
+        EXPECT_TRUE(exits.empty()) << app.record();
+        EXPECT_EQ(app.linesAfter("destroyvm result=").size(), 1u) << app.record();
+    }
+}
+
+const ExceptionCase kExceptionCases[] = {
+    {"WithoutFailureCheck", "no", false},
+    {"WithFailureCheck", "Yes", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, ConsoleLauncherException,
+                         testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kExceptionCases)),
+                         [](const testing::TestParamInfo<ConsoleLauncherException::ParamType>& info) {
+                             return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
+
+// What the windowed launcher shows in a box reaches standard error as UTF-8,
+// byte for byte, with the same exit code.
+struct MessageCase {
+    const char* name;
+    const char* settings;   // empty: no settings file at all
+    const char* standin;
+    std::string standardError;
+};
+
+const MessageCase kMessages[] = {
+    {"NoSettings", nullptr, "", "Main class in der INI-Datei nicht spezifiziert.\r\n"},
+    {"VmNotCreatedInGerman", kSettings, "CreateResult=-4\r\n",
+     "JNI Fehler: konnte die Java VM nicht erzeugen\nReason: nicht genügend Arbeitsspeicher.\n"},
+    {"MainClassNotFound", kSettings, "LauncherHelper=missing\r\nMissingClasses=*\r\n",
+     "Exception in thread \"main\" java.lang.NoClassDefFoundError: com/example/App\r\n"
+     "\tat standin.Runtime.raise(Runtime.java)\r\nKonnte die Main class com/example/App nicht finden.\n"},
+};
+
+class ConsoleLauncherMessage : public testing::TestWithParam<std::tuple<Arch, MessageCase>> {};
+
+TEST_P(ConsoleLauncherMessage, GoesToStandardErrorWithoutAWindow) {
+    const MessageCase& c = std::get<1>(GetParam());
+    Arch arch = std::get<0>(GetParam());
+    LaunchResult result;
+    if (c.settings == nullptr) {
+        AppFolder app(arch, AppFolder::Console{});
+        result = runLauncher(app, {}, {}, captured());
+    } else {
+        StandinApp app(arch, AppFolder::Console{}, c.settings, c.standin);
+        result = app.runWith(captured());
+    }
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 4294967295u) << result;
+    EXPECT_TRUE(result.windows.empty()) << result;
+    EXPECT_EQ(result.standardError, c.standardError) << result;
+    EXPECT_EQ(result.standardOutput, "") << result;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, ConsoleLauncherMessage,
+                         testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kMessages)),
+                         [](const testing::TestParamInfo<ConsoleLauncherMessage::ParamType>& info) {
+                             return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
+
+TEST_P(ConsoleLauncher, NoRuntimeFoundWritesTheDialogsTextAndItsAddress) {
+    AppFolder app(GetParam(), AppFolder::Console{});
+    app.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.Main\r\nMinimum Version=1.8\r\n"
+                      "JRE Path=C:\\nirgends\r\n");
+
+    LaunchResult result = runLauncher(app, {}, {}, captured());
+
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 4294967295u) << result;
+    EXPECT_TRUE(result.windows.empty()) << result;
+    EXPECT_EQ(result.standardError,
+              "Die Java-Laufzeitumgebung (JRE) wurde nicht gefunden. Bitte downloaden und installieren Sie eine JRE "
+              "(minimum Version 1.8) von:\r\nhttps://www.java.com/de/download/\r\n")
+        << result;
+}
+
+TEST_P(ConsoleLauncher, LaterStartOfASingleInstanceEndsWithTheFirstInstancesAnswer) {
+    SingleInstanceApp app(GetParam(), AppFolder::Console{}, "yes", "SecondaryMain=int\r\nSecondaryMainResult=42\r\n");
+    std::future<LaunchResult> first = app.start({"first"});
+    ASSERT_TRUE(app.waitFor(kMainCall));
+
+    LaunchResult later = runLauncher(app.folder(), {"zweiter"}, {}, captured());
+
+    ASSERT_TRUE(later.exited) << later;
+    EXPECT_EQ(later.exitCode, 42u) << later;
+    EXPECT_TRUE(later.windows.empty()) << later;
+    app.release();
+    LaunchResult firstResult = first.get();
+    EXPECT_TRUE(firstResult.exited && firstResult.exitCode == 0) << firstResult;
+    EXPECT_EQ(app.count(kVmCreated), 1u) << app.record();
+}
+
+// A runtime of the other bitness: the console launcher starts the other
+// build's console launcher, which writes to the caller's pipes, and ends
+// with its exit code even without "Pair Return Code".
+TEST_P(ConsoleLauncher, CompanionWritesToTheCallersPipesAndItsExitCodeIsPassedOn) {
+    Arch arch = GetParam();
+    Arch other = arch == Arch::x86 ? Arch::x64 : Arch::x86;
+    AppFolder app(arch, AppFolder::Console{});
+    fs::path runtime = app.path().parent_path() / "Java Other Bits";
+    copyStandinRuntime(other, runtime);
+    writeStandinConfig(runtime, "MainPrint=vom Partner\\r\\n\r\nMainExitCode=5\r\n");
+    fs::path companion = app.path() / "companion.exe";
+    fs::copy_file(consoleLauncherExe(other), companion);
+    app.writeFile("app.jar", "");
+    std::string runtimeLines = "[Java Runtime Environment]\r\nMain Class=com.example.App\r\nJRE Path=" +
+                               windowsPath(runtime) + "\r\n";
+    app.writeSettings(runtimeLines + "\r\n[Application]\r\nPair Product=" + windowsPath(companion) +
+                      "\r\n\r\n[Class Path]\r\nClass Path=app.jar\r\n");
+    app.writeFile("companion.ini", runtimeLines + "\r\n[Class Path]\r\nClass Path=app.jar\r\n");
+
+    LaunchResult result = runLauncher(app, {"eins"}, {}, captured());
+
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 5u) << result;
+    EXPECT_EQ(result.standardOutput, "vom Partner\r\n") << result;
+    EXPECT_TRUE(result.windows.empty()) << result;
+    EXPECT_EQ(StandinRecord(runtime).mainCalls(), std::vector<std::vector<std::string>>{{"eins"}})
+        << StandinRecord(runtime).text();
+}
+
+// Ctrl+C reaches the VM's own console handler while main runs: the launcher
+// adds none before it that would take the event, and the exit code is the
+// VM's. The probe shares the launcher's console (a terminal makes Wine give
+// it one) and sends the event once main has said it runs.
+TEST_P(ConsoleLauncher, CtrlCReachesTheVmsHandlerWhoseExitCodeTheCallerGets) {
+    StandinApp app(GetParam(), AppFolder::Console{}, kSettings,
+                   "MainPrint=bereit\\r\\n\r\nMainWaitsForFile=C:\\\\nie\\\\da\r\n");
+    LaunchOptions options = captured();
+    options.terminal = true;
+    options.consoleEvent = "c";
+    options.eventOn = "bereit";
+
+    LaunchResult result = app.runWith(options);
+
+    ASSERT_TRUE(result.consoleEventSent) << result;
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 130u) << result;
+    EXPECT_EQ(app.linesAfter("console event "), std::vector<std::string>{"0"}) << app.record();
+    EXPECT_EQ(app.linesAfter("hook exit "), std::vector<std::string>{"130"}) << app.record();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, ConsoleLauncher, testing::Values(Arch::x86, Arch::x64),
+                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+
+}  // namespace
+}  // namespace e2e
