@@ -153,6 +153,25 @@ INSTANTIATE_TEST_SUITE_P(BothArchs, ConsoleLauncherMessage,
                              return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
 
+// Message 209 does not stop the run: the launch goes on to main whether
+// the text could be written or not.
+TEST_P(ConsoleLauncher, StandardErrorThatTakesNothingNeverFailsTheLaunch) {
+    for (const char* kind : {"", "broken", "none"}) {
+        StandinApp app(GetParam(), AppFolder::Console{},
+                       "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n", "MainPrint=lief\\r\\n\r\n");
+        LaunchOptions options = captured();
+        options.standardErrorKind = kind;
+
+        LaunchResult result = app.runWith(options);
+
+        ASSERT_TRUE(result.exited) << kind << ": " << result;
+        EXPECT_EQ(result.exitCode, 0u) << kind << ": " << result;
+        EXPECT_EQ(result.standardOutput, "lief\r\n") << kind << ": " << result;
+        EXPECT_EQ(result.standardError, *kind ? "" : "Java-Klassenpfad wurde in der INI-Datei nicht angegeben.\r\n")
+            << kind << ": " << result;
+    }
+}
+
 TEST_P(ConsoleLauncher, NoRuntimeFoundWritesTheDialogsTextAndItsAddress) {
     AppFolder app(GetParam(), AppFolder::Console{});
     app.writeSettings("[Java Runtime Environment]\r\nMain Class=com.example.Main\r\nMinimum Version=1.8\r\n"
@@ -215,20 +234,21 @@ TEST_P(ConsoleLauncher, CompanionWritesToTheCallersPipesAndItsExitCodeIsPassedOn
 }
 
 // Ctrl+C reaches the VM's own console handler while main runs: the launcher
-// adds none before it that would take the event, and the exit code is the
-// VM's. The probe shares the launcher's console (a terminal makes Wine give
-// it one) and sends the event once main has said it runs.
+// adds none that would take the event, and the exit code is the VM's. The
+// probe shares the launcher's console (a terminal makes Wine give it one)
+// and sends the event once main has said it runs. Wine 8 cannot send
+// Ctrl+Break (GenerateConsoleCtrlEvent fails with error 6 for it) nor close
+// a console window here; both reach the same handler on the same path.
 TEST_P(ConsoleLauncher, CtrlCReachesTheVmsHandlerWhoseExitCodeTheCallerGets) {
     StandinApp app(GetParam(), AppFolder::Console{}, kSettings,
                    "MainPrint=bereit\\r\\n\r\nMainWaitsForFile=C:\\\\nie\\\\da\r\n");
     LaunchOptions options = captured();
     options.terminal = true;
-    options.consoleEvent = "c";
-    options.eventOn = "bereit";
+    options.ctrlCOn = "bereit";
 
     LaunchResult result = app.runWith(options);
 
-    ASSERT_TRUE(result.consoleEventSent) << result;
+    ASSERT_TRUE(result.ctrlCSent) << result;
     ASSERT_TRUE(result.exited) << result;
     EXPECT_EQ(result.exitCode, 130u) << result;
     EXPECT_EQ(app.linesAfter("console event "), std::vector<std::string>{"0"}) << app.record();

@@ -133,8 +133,8 @@ LaunchResult parseProbeOutput(const std::string& output) {
         } else if (event == "output") {
             (record["stream"].text() == "stdout" ? result.standardOutput : result.standardError) =
                 bytesFromHex(record["hex"].text());
-        } else if (event == "consoleevent") {
-            result.consoleEventSent = record["sent"].flag();
+        } else if (event == "ctrlc") {
+            result.ctrlCSent = record["sent"].flag();
         } else if (event == "error") {
             result.startError = record["message"].text() + " (" + std::to_string(record["code"].number()) + ")";
         }
@@ -165,9 +165,8 @@ LaunchResult runLauncher(const AppFolder& app, const std::vector<std::string>& a
         argv.push_back(answer);
     }
     if (options.capture) argv.push_back("--capture");
-    if (!options.consoleEvent.empty()) {
-        argv.insert(argv.end(), {"--console-event", options.consoleEvent, "--event-on", options.eventOn});
-    }
+    if (!options.ctrlCOn.empty()) argv.insert(argv.end(), {"--ctrl-c-on", options.ctrlCOn});
+    if (!options.standardErrorKind.empty()) argv.insert(argv.end(), {"--stderr", options.standardErrorKind});
     argv.push_back("--");
     argv.push_back(options.commandLine.empty() ? commandLineFor(app, arguments) : options.commandLine);
 

@@ -71,7 +71,7 @@ struct LaunchResult {
     // With LaunchOptions::capture: the launcher's standard output and error, byte for byte.
     std::string standardOutput;
     std::string standardError;
-    bool consoleEventSent = false;  // the probe's console event went out
+    bool ctrlCSent = false;  // the probe's Ctrl+C went out
 
     // Windows whose message text (or, failing that, caption) contains the text.
     std::vector<const Window*> windowsWithText(const std::string& text) const;
@@ -94,10 +94,12 @@ struct LaunchOptions {
     // The probe runs with a terminal as its standard input, so that Wine
     // gives it a console that a console launcher shares.
     bool terminal = false;
-    // "c" or "break": the probe sends that console event to its console once
-    // the captured standard output holds eventOn (needs capture and terminal).
-    std::string consoleEvent;
-    std::string eventOn;
+    // The probe sends Ctrl+C to its console once the captured standard
+    // output holds this text (needs capture and terminal); empty for none.
+    std::string ctrlCOn;
+    // "broken": the launcher's standard error is a pipe whose reader is
+    // gone; "none": it has no standard error handle. Empty: as capture says.
+    std::string standardErrorKind;
 };
 
 // The launcher's command line: the quoted exe path and the arguments, each

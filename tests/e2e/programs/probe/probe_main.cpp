@@ -1,7 +1,7 @@
 // The end-to-end tests' hands and eyes inside Wine.
 //
 //   probe run [--cwd DIR] [--timeout MS] [--settle MS] [--env NAME=VALUE]...
-//             [--answer A]... [--capture] [--console-event c|break --event-on TEXT]
+//             [--answer A]... [--capture] [--ctrl-c-on TEXT] [--stderr broken|none]
 //             -- COMMAND_LINE
 //       Starts COMMAND_LINE (passed to CreateProcessW as it stands), prints a
 //       record for each top-level window of it (or of a process it starts)
@@ -9,9 +9,10 @@
 //       "A>B" gives B when the window returns from a modal window); prints the
 //       exit code of every process as an unsigned 32-bit number. --capture
 //       gives the program pipes for its standard output and error and prints
-//       their bytes at the end ("output" records, in hex). --console-event
-//       sends Ctrl+C or Ctrl+Break to every process of the probe's console
-//       once the captured standard output holds TEXT.
+//       their bytes at the end ("output" records, in hex). --ctrl-c-on sends
+//       Ctrl+C to every process of the probe's console once the captured
+//       standard output holds TEXT. --stderr gives the program a standard
+//       error whose reader is gone (broken) or no handle at all (none).
 //   probe embed EXE ID FILE [ID FILE...]
 //       Adds FILE as RCDATA resource ID (language neutral) to EXE in place.
 //   probe channel NAME HOLD_FILE
@@ -47,19 +48,18 @@ struct RunRequest {
     DWORD timeoutMs = 60000;
     DWORD settleMs = 100;
     bool capture = false;
-    std::wstring consoleEvent;  // "c" or "break"; empty for none
-    std::string eventOn;        // UTF-8 text in the captured standard output
+    std::string ctrlCOn;  // UTF-8 text in the captured standard output; empty for no Ctrl+C
+    std::wstring stderrKind;  // "broken", "none" or empty
 };
 
 // The probe shares the console it sends an event to: it takes the event
 // itself as handled and goes on watching.
 BOOL WINAPI keepProbeRunning(DWORD) { return TRUE; }
 
-void sendConsoleEvent(const std::wstring& kind) {
+void sendCtrlC() {
     SetConsoleCtrlHandler(&keepProbeRunning, TRUE);
-    DWORD event = kind == L"break" ? CTRL_BREAK_EVENT : CTRL_C_EVENT;
-    BOOL sent = GenerateConsoleCtrlEvent(event, 0);
-    JsonLine().field("event", "consoleevent").field("kind", kind).field("sent", sent != FALSE)
+    BOOL sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    JsonLine().field("event", "ctrlc").field("sent", sent != FALSE)
         .field("code", static_cast<std::uint64_t>(sent ? 0 : GetLastError())).emit();
 }
 
@@ -217,6 +217,13 @@ int run(RunRequest request) {
         startup.hStdOutput = output.writeEnd();
         startup.hStdError = errorOutput.writeEnd();
     }
+    HANDLE brokenRead = nullptr, brokenWrite = nullptr;
+    if (request.stderrKind == L"broken" && CreatePipe(&brokenRead, &brokenWrite, &inherit, 0)) {
+        CloseHandle(brokenRead);
+        startup.hStdError = brokenWrite;
+    } else if (request.stderrKind == L"none") {
+        startup.hStdError = nullptr;
+    }
     PROCESS_INFORMATION process = {};
     std::wstring commandLine = request.commandLine;
     // Now and then Wine cannot set up a new process at all (ERROR_INTERNAL_ERROR,
@@ -238,6 +245,7 @@ int run(RunRequest request) {
     if (errors != nullptr) CloseHandle(errors);
     output.closeWriteEnd();
     errorOutput.closeWriteEnd();
+    if (brokenWrite != nullptr) CloseHandle(brokenWrite);
     if (!started) return failure(L"CreateProcessW failed", startError);
     CloseHandle(process.hThread);
     JsonLine().field("event", "started").field("pid", static_cast<std::uint64_t>(process.dwProcessId)).emit();
@@ -257,9 +265,9 @@ int run(RunRequest request) {
         // Before the process's end is reported: its windows went first.
         reportDestroyedWhileHidden(tree, hidden);
         tree.reportEnded();
-        if (!request.consoleEvent.empty() && output.contains(request.eventOn)) {
-            sendConsoleEvent(request.consoleEvent);
-            request.consoleEvent.clear();
+        if (!request.ctrlCOn.empty() && output.contains(request.ctrlCOn)) {
+            sendCtrlC();
+            request.ctrlCOn.clear();
         }
         if (!tree.anyRunning()) {
             if (request.capture) {
@@ -320,20 +328,19 @@ int runCommand(int argc, wchar_t** argv) {
             if (!isValidAnswer(value))
                 return usage(L"answers are click:ID, select:FOLDER, close, sysclose, escape or wait, or A>B");
             request.answers.push_back(value);
-        } else if (option == L"--console-event") {
-            request.consoleEvent = value;
-            if (request.consoleEvent != L"c" && request.consoleEvent != L"break")
-                return usage(L"--console-event takes c or break");
-        } else if (option == L"--event-on") {
+        } else if (option == L"--stderr") {
+            request.stderrKind = value;
+            if (request.stderrKind != L"broken" && request.stderrKind != L"none")
+                return usage(L"--stderr takes broken or none");
+        } else if (option == L"--ctrl-c-on") {
             int size = WideCharToMultiByte(CP_UTF8, 0, value, -1, nullptr, 0, nullptr, nullptr);
             std::string text(size > 0 ? size - 1 : 0, '\0');
             if (size > 1) WideCharToMultiByte(CP_UTF8, 0, value, -1, &text[0], size, nullptr, nullptr);
-            request.eventOn = text;
+            request.ctrlCOn = text;
         } else return usage(L"unknown option");
     }
     if (i + 2 != argc) return usage(L"probe run [options] -- COMMAND_LINE");
-    if (!request.consoleEvent.empty() && (!request.capture || request.eventOn.empty()))
-        return usage(L"--console-event needs --capture and --event-on");
+    if (!request.ctrlCOn.empty() && !request.capture) return usage(L"--ctrl-c-on needs --capture");
     request.commandLine = argv[i + 1];
     return run(request);
 }

@@ -139,17 +139,12 @@ void exitLikeVm(jint code) {
 
 // As the real VM does on Windows: its own console handler, added when the
 // VM is created, turns Ctrl+C into the shutdown of System.exit(130) (the
-// code of SIGINT), a closed console into that of 143 (SIGTERM); Ctrl+Break
-// prints the threads and goes on. Handlers run newest first, so anything
-// the host added before the VM came is asked only when the VM declines.
+// code of SIGINT), a closed console into that of 143 (SIGTERM). Handlers run
+// newest first, so anything the host added before the VM came is asked only
+// when the VM declines.
 BOOL WINAPI consoleEventHandler(DWORD event) {
     recordEvent("console event " + decimalText(jint(event)));
-    if (event == CTRL_C_EVENT) exitLikeVm(130);
-    if (event == CTRL_BREAK_EVENT) {
-        writeToSystemStream(false, u"Full thread dump (stand-in)\r\n");
-        return TRUE;
-    }
-    exitLikeVm(143);
+    exitLikeVm(event == CTRL_C_EVENT ? 130 : 143);
     return TRUE;
 }
 
