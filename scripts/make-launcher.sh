@@ -18,6 +18,8 @@
 #   --upgrade-code TEXT          needs the "Upgrade Code" of the settings file
 #   --passphrase TEXT            shipped beside the exe and a passphrase
 #   --x64                      also the 64-bit companion, as DIR/x64/NAME.exe
+#   --console                  a console launcher (launcher-console.exe) for
+#                                command-line programs, x64 companion included
 #   --build-dir DIR            build folders (default build/brand)
 #
 # Bad input ends with exit status 1 and a message on standard error, bad
@@ -32,9 +34,11 @@ usage() { echo "make-launcher: $*" >&2; echo "usage: $0 --name NAME --out DIR [o
 
 declare -A opt=()
 with_x64=no
+console=no
 while [ $# -gt 0 ]; do
   case $1 in
     --x64) with_x64=yes; shift; continue ;;
+    --console) console=yes; shift; continue ;;
     --name|--out|--icon|--product-name|--company|--description|--copyright|--product-version|--file-version|\
     --settings|--upgrade-code|--passphrase|--build-dir) ;;
     *) usage "unknown argument '$1'" ;;
@@ -151,6 +155,7 @@ fi
 
 build_one() {
   local arch=$1 preset_dir=$2 toolchain=$3 dir="$build_root/$name-$1"
+  [ "$console" = no ] || dir="$dir-console"
   if [ ! -f "$preset_dir/build.ninja" ]; then
     [ "$preset_dir" = "$root/build/$arch" ] || fail "$preset_dir is not a configured build folder"
     (cd "$root" && cmake --preset "$arch" >/dev/null) || fail "the $arch preset could not be configured"
@@ -161,6 +166,7 @@ build_one() {
   cmake -S "$root/tools/make-launcher" -B "$dir" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" -DCMAKE_BUILD_TYPE=MinSizeRel \
         -DLAUNCHER_PRESET_BUILD="$preset_dir" -DLAUNCHER_NAME="$name" \
+        -DLAUNCHER_CONSOLE="$console" \
         -DLAUNCHER_ICON="${opt[--icon]:+$(realpath "${opt[--icon]}")}" \
         -DLAUNCHER_EMBEDDED_RC="$embedded_rc" \
         -DLAUNCHER_PRODUCT_VERSION="${opt[--product-version]:-}" \

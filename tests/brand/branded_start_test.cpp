@@ -17,6 +17,12 @@ fs::path brandedExe(Arch arch) {
     return arch == Arch::x86 ? out / "Brand Test.exe" : out / "x64" / "Brand Test.exe";
 }
 
+// Made with --console.
+fs::path brandedConsoleExe(Arch arch) {
+    fs::path out = fs::path(BRANDED_LAUNCHER_DIR) / "console";
+    return arch == Arch::x86 ? out / "Console Test.exe" : out / "x64" / "Console Test.exe";
+}
+
 class BrandedLauncher : public testing::TestWithParam<Arch> {};
 
 TEST_P(BrandedLauncher, FindsItsMainClassInTheEmbeddedSettings) {
@@ -43,6 +49,32 @@ TEST_P(BrandedLauncher, KeepsItsSettingsClosedUnderAnotherUpgradeCode) {
     ASSERT_EQ(result.windows.size(), 1u) << result;
     EXPECT_EQ(result.windows[0].messageText(), "Main class in der INI-Datei nicht spezifiziert.") << result;
     EXPECT_TRUE(app.mainCalls().empty()) << app.record();
+}
+
+TEST_P(BrandedLauncher, ConsoleLauncherWritesToTheCallersPipes) {
+    ASSERT_TRUE(fs::exists(brandedConsoleExe(GetParam()))) << brandedConsoleExe(GetParam()) << " is missing";
+    StandinApp app(GetParam(),
+                   "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n\r\n"
+                   "[Class Path]\r\nClass Path=C:\\app.jar\r\n",
+                   "MainPrint=hallo\\r\\n\r\nMainExitCode=3\r\n");
+    fs::copy_file(brandedConsoleExe(GetParam()), app.folder().exePath(), fs::copy_options::overwrite_existing);
+    LaunchOptions options;
+    options.capture = true;
+
+    LaunchResult ran = app.runWith(options);
+
+    EXPECT_TRUE(ran.windows.empty()) << ran;
+    ASSERT_TRUE(ran.exited) << ran;
+    EXPECT_EQ(ran.exitCode, 3u) << ran;
+    EXPECT_EQ(ran.standardOutput, "hallo\r\n") << ran;
+
+    app.folder().writeSettings("");
+    LaunchResult refused = app.runWith(options);
+
+    EXPECT_TRUE(refused.windows.empty()) << refused;
+    ASSERT_TRUE(refused.exited) << refused;
+    EXPECT_EQ(refused.exitCode, 4294967295u) << refused;
+    EXPECT_EQ(refused.standardError, "Main class in der INI-Datei nicht spezifiziert.\r\n") << refused;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, BrandedLauncher, testing::Values(Arch::x86, Arch::x64),

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The branded launcher of the brand tests, made as an application would make
-# its own: build-branded.sh OUT_DIR BUILD_DIR. The texts and keys here are
+# The branded launchers of the brand tests, made as an application would make
+# its own: build-branded.sh OUT_DIR BUILD_DIR. A windowed one with every
+# choice, and a console one (OUT_DIR/console) with a name only. The texts and keys here are
 # repeated in branded_image_test.cpp and branded_start_test.cpp; the company
 # text holds what a resource script must escape (quotes, a backslash) and
 # what a CMake list would split (a semicolon).
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 root=$(realpath "$here/../..")
+bash "$root/scripts/make-launcher.sh" --name "Console Test" --out "$1/console" --build-dir "$2" --console --x64
 exec bash "$root/scripts/make-launcher.sh" --name "Brand Test" --out "$1" --build-dir "$2" \
   --icon "$root/tests/data/brand-test.ico" \
   --product-name "Hello Ürün" --product-version 2.3.4.5 --file-version 2.3.4.17 \
