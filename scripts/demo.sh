@@ -24,7 +24,7 @@ if [ "$(id -u)" -eq 0 ]; then bash scripts/setup.sh; else sudo bash scripts/setu
 # chosen build and the probe (64-bit, it reads the windows of either build);
 # scripts/test.sh builds the test programs.
 for preset in x86 x64; do
-  targets=(launcher)
+  targets=(launcher launcher-console)
   [ "$preset" != "$arch" ] || targets+=(standin_runtime)
   [ "$preset" != x64 ] || targets+=(probe)
   step "Building ${targets[*]} ($preset)"
