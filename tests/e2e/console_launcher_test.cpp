@@ -113,18 +113,27 @@ INSTANTIATE_TEST_SUITE_P(BothArchs, ConsoleLauncherException,
 // byte for byte, with the same exit code.
 struct MessageCase {
     const char* name;
-    const char* settings;   // empty: no settings file at all
+    bool withSettings;  // false: no settings file at all
+    std::string settings;
     const char* standin;
     std::string standardError;
 };
 
+// A main class whose name makes message 215 longer than a pipe's buffer.
+const std::string kLongName = "com/example/" + std::string(6000, 'L');
+
 const MessageCase kMessages[] = {
-    {"NoSettings", nullptr, "", "Main class in der INI-Datei nicht spezifiziert.\r\n"},
-    {"VmNotCreatedInGerman", kSettings, "CreateResult=-4\r\n",
+    {"NoSettings", false, "", "", "Main class in der INI-Datei nicht spezifiziert.\r\n"},
+    {"VmNotCreatedInGerman", true, kSettings, "CreateResult=-4\r\n",
      "JNI Fehler: konnte die Java VM nicht erzeugen\nReason: nicht genügend Arbeitsspeicher.\n"},
-    {"MainClassNotFound", kSettings, "LauncherHelper=missing\r\nMissingClasses=*\r\n",
+    {"MainClassNotFound", true, kSettings, "LauncherHelper=missing\r\nMissingClasses=*\r\n",
      "Exception in thread \"main\" java.lang.NoClassDefFoundError: com/example/App\r\n"
      "\tat standin.Runtime.raise(Runtime.java)\r\nKonnte die Main class com/example/App nicht finden.\n"},
+    {"LongText", true,
+     "[Java Runtime Environment]\r\nMain Class=" + kLongName + "\r\n\r\n[Class Path]\r\nClass Path=C:\\app.jar\r\n",
+     "LauncherHelper=missing\r\nMissingClasses=*\r\n",
+     "Exception in thread \"main\" java.lang.NoClassDefFoundError: " + kLongName +
+         "\r\n\tat standin.Runtime.raise(Runtime.java)\r\nKonnte die Main class " + kLongName + " nicht finden.\n"},
 };
 
 class ConsoleLauncherMessage : public testing::TestWithParam<std::tuple<Arch, MessageCase>> {};
@@ -133,7 +142,7 @@ TEST_P(ConsoleLauncherMessage, GoesToStandardErrorWithoutAWindow) {
     const MessageCase& c = std::get<1>(GetParam());
     Arch arch = std::get<0>(GetParam());
     LaunchResult result;
-    if (c.settings == nullptr) {
+    if (!c.withSettings) {
         AppFolder app(arch, AppFolder::Console{});
         result = runLauncher(app, {}, {}, captured());
     } else {

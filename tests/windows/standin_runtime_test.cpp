@@ -100,6 +100,7 @@ TEST(StandinRuntime, RecordsCreationClassLookupAndMainWithItsArguments) {
         "option abort extraInfo=set",
         "option exit extraInfo=set",
         "create version=0x10002 nOptions=5 ignoreUnrecognized=0 result=0",
+        "console handler added",
         "bootloader findclass sun/launcher/LauncherHelper found",
         "getstaticmethodid sun/launcher/LauncherHelper.checkAndLoadMain(ZILjava/lang/String;)Ljava/lang/Class; found",
         "call CallStaticObjectMethodV sun/launcher/LauncherHelper.checkAndLoadMain(ZILjava/lang/String;)Ljava/lang/Class;",
