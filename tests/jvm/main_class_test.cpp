@@ -228,33 +228,27 @@ TEST_F(MainClassTest, UncaughtExceptionIgnoredInTheReportLetsTheThreadDetach) {
     });
 }
 
-TEST_F(MainClassTest, UncaughtExceptionWithoutFailureCheckIsLeftForTheVmToReport) {
-    onVmThread([] {
-        RecordingServices services;
-        StartedVm started = startVm(services);
-        ASSERT_NE(started.env, nullptr);
-        std::vector<std::wstring> none;
-        StderrCapture vmOutput;
+// Without "Failure Check" the windowed launcher leaves the exception for the
+// VM to report as the thread detaches; a console program describes it
+// itself, as the java command does. Either way it is printed once, and the
+// call says that main threw.
+struct UnreportedExceptionCase {
+    const char* name;
+    bool consoleProgram;
+};
 
-        EXPECT_EQ(invokeMainClass(started.vm, started.env, {L"ThrowingMain", none, nullptr, false, false}, services),
-                  MainOutcome::threw);
+class UnreportedException : public MainClassTest, public ::testing::WithParamInterface<UnreportedExceptionCase> {};
 
-        std::string said = vmOutput.finish();
-        EXPECT_EQ(services.splashCloses, 1);
-        EXPECT_TRUE(services.reports.empty());
-        EXPECT_NE(said.find("java.lang.IllegalStateException: main failed on purpose"), std::string::npos);
-    });
-}
-
-TEST_F(MainClassTest, ConsoleProgramPrintsAnUncaughtExceptionAndSaysMainThrew) {
-    onVmThread([] {
+TEST_P(UnreportedException, IsPrintedOnceOnTheErrorStream) {
+    bool consoleProgram = GetParam().consoleProgram;
+    onVmThread([consoleProgram] {
         RecordingServices services;
         StartedVm started = startVm(services);
         ASSERT_NE(started.env, nullptr);
         std::vector<std::wstring> none;
         StderrCapture vmOutput;
         MainClassCall call{L"ThrowingMain", none, nullptr, false, false};
-        call.consoleProgram = true;
+        call.consoleProgram = consoleProgram;
 
         EXPECT_EQ(invokeMainClass(started.vm, started.env, call, services), MainOutcome::threw);
 
@@ -263,11 +257,17 @@ TEST_F(MainClassTest, ConsoleProgramPrintsAnUncaughtExceptionAndSaysMainThrew) {
         EXPECT_TRUE(services.reports.empty());
         EXPECT_NE(said.find("java.lang.IllegalStateException: main failed on purpose"), std::string::npos) << said;
         EXPECT_NE(said.find("Caused by: java.lang.NumberFormatException"), std::string::npos) << said;
-        // Described once, by the launcher: nothing was left pending for the VM's detach.
         EXPECT_EQ(said.find("main failed on purpose"), said.rfind("main failed on purpose")) << said;
         EXPECT_TRUE(services.errors.empty());
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Launchers, UnreportedException,
+                         ::testing::Values(UnreportedExceptionCase{"WindowedLeavesItToTheVm", false},
+                                           UnreportedExceptionCase{"ConsoleDescribesIt", true}),
+                         [](const ::testing::TestParamInfo<UnreportedExceptionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(MainClassTest, ConsoleProgramWhoseMainReturnsSaysSo) {
     onVmThread([] {
