@@ -172,6 +172,12 @@ void answerNewWindows(const ProcessTree& tree, const RunRequest& request, std::s
         GetWindowThreadProcessId(window, &pid);
         // As it is on the screen now, in case it goes while it settles.
         std::string asFirstSeen = describeWindow(window, pid);
+        // Gone between the listing and the first look: nothing of it could
+        // be read (every window has a class), so there is nothing to report.
+        if (!IsWindow(window) && asFirstSeen.find("\"class\":\"\"") != std::string::npos) {
+            seen.erase(window);
+            continue;
+        }
         // Let the window finish its own set-up before its texts are read.
         Sleep(request.settleMs);
         if (!IsWindow(window) || !IsWindowVisible(window)) {
