@@ -41,6 +41,26 @@ private:
     std::uint64_t value_ = 0xCBF29CE484222325ull;
 };
 
+std::wstring hexDigits(std::uint64_t value) {
+    static const wchar_t digits[] = L"0123456789abcdef";
+    std::wstring text;
+    for (int shift = 60; shift >= 0; shift -= 4) text += digits[(value >> shift) & 0xF];
+    return text;
+}
+
+// What a Windows file name cannot hold becomes "_"; it may not end in a dot
+// or a space, and ".." or an empty name would name another folder.
+std::wstring safeFileName(const std::wstring& text) {
+    static const wchar_t forbidden[] = L"\\/:*?\"<>|";
+    std::wstring name;
+    for (wchar_t c : text) {
+        bool refused = c < 0x20 || std::char_traits<wchar_t>::find(forbidden, sizeof forbidden / sizeof *forbidden - 1, c);
+        name += refused ? L'_' : c;
+    }
+    while (!name.empty() && (name.back() == L'.' || name.back() == L' ')) name.pop_back();
+    return name;
+}
+
 const wchar_t kArchivePrefix[] = L"app-";
 const wchar_t kArchiveSuffix[] = L".jsa";
 
@@ -122,10 +142,22 @@ std::wstring archiveFileName(const std::wstring& runtimeHome, const std::wstring
         hash.add(entry.writeTime);
     }
     hash.add(launcherVersion);
-    static const wchar_t digits[] = L"0123456789abcdef";
-    std::wstring name = kArchivePrefix;
-    for (int shift = 60; shift >= 0; shift -= 4) name += digits[(hash.value() >> shift) & 0xF];
-    return name + kArchiveSuffix;
+    return kArchivePrefix + hexDigits(hash.value()) + kArchiveSuffix;
+}
+
+std::wstring archiveFolderName(const std::wstring& productName, const std::wstring& productCode,
+                               const std::wstring& executablePath) {
+    std::wstring name = safeFileName(productName);
+    std::wstring code = safeFileName(productCode);
+    if (!code.empty()) name = name.empty() ? code : name + L" " + code;
+    if (!name.empty()) return name;
+    // Paths differ in case only when they name the same file.
+    std::wstring folded = executablePath;
+    for (wchar_t& c : folded)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    Fnv64 hash;
+    hash.add(folded);
+    return L"launcher-" + hexDigits(hash.value());
 }
 
 std::vector<std::wstring> staleArchives(const std::vector<ArchiveFile>& names, const std::wstring& current,

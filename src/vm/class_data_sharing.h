@@ -47,6 +47,13 @@ bool isSharingOption(const std::wstring& option);
 // standard output.
 std::vector<std::wstring> sharingOptions(SharingPlan plan, const std::wstring& archive, const std::wstring& writing);
 
+// The folder, under the user's local application data, that holds one
+// product's archives: "<Product Name>", with " <Product Code>" when there is
+// one, each made safe as a file name; "launcher-<16 hex digits>" from the
+// executable's path (any case) when both are empty.
+std::wstring archiveFolderName(const std::wstring& productName, const std::wstring& productCode,
+                               const std::wstring& executablePath);
+
 // "app-<16 hex digits>.jsa": a name that changes with the runtime's home and
 // version, every class path entry with its size and write time, and the
 // launcher's own version.

@@ -130,3 +130,30 @@ TEST(StaleArchives, AreTheProductsOtherArchivesBeyondTheNewestFew) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArchiveFolderName, IsTheProductsOwnOrOneFromTheExecutablesPath) {
+    struct Case {
+        const wchar_t* productName;
+        const wchar_t* productCode;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"Hello App", L"", L"Hello App"},
+        {L"Hello App", L"{1234}", L"Hello App {1234}"},
+        {L"", L"{1234}", L"{1234}"},
+        {L"A/B:C*D?\"E\"<F>|G\\H", L"", L"A_B_C_D__E__F__G_H"},
+        {L"Tab\tApp. ", L"", L"Tab_App"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(archiveFolderName(c.productName, c.productCode, L"C:\\app\\app.exe"), c.expected) << c.expected;
+
+    const std::wstring derived = archiveFolderName(L"", L"", L"C:\\Program Files\\App\\app.exe");
+    EXPECT_EQ(derived.rfind(L"launcher-", 0), 0u);
+    EXPECT_EQ(derived.size(), 9u + 16u);
+    EXPECT_EQ(archiveFolderName(L"..", L"", L"c:\\program files\\app\\APP.EXE"), derived) << "case and dots";
+    EXPECT_NE(archiveFolderName(L"", L"", L"C:\\Program Files\\Other\\app.exe"), derived);
+}
+
+}  // namespace
