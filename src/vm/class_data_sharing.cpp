@@ -54,7 +54,8 @@ std::wstring safeFileName(const std::wstring& text) {
     static const wchar_t forbidden[] = L"\\/:*?\"<>|";
     std::wstring name;
     for (wchar_t c : text) {
-        bool refused = c < 0x20 || std::char_traits<wchar_t>::find(forbidden, sizeof forbidden / sizeof *forbidden - 1, c);
+        bool refused =
+            c < 0x20 || std::char_traits<wchar_t>::find(forbidden, sizeof forbidden / sizeof *forbidden - 1, c);
         name += refused ? L'_' : c;
     }
     while (!name.empty() && (name.back() == L'.' || name.back() == L' ')) name.pop_back();

@@ -68,7 +68,8 @@ TEST_F(MainClassTest, NoArgumentsGiveAnEmptyArray) {
         StartedVm started = startVm(services);
         ASSERT_NE(started.env, nullptr);
         std::vector<std::wstring> none;
-        EXPECT_EQ(invokeMainClass(started.vm, started.env, {L"ArgumentsMain", none, nullptr, false, false}, services), MainOutcome::returned);
+        EXPECT_EQ(invokeMainClass(started.vm, started.env, {L"ArgumentsMain", none, nullptr, false, false}, services),
+                  MainOutcome::returned);
         withAttachedThread(started.vm, [](JNIEnv* env) {
             jclass owner = env->FindClass("ArgumentsMain");
             jobject received = env->GetStaticObjectField(owner, env->GetStaticFieldID(owner, "received", "[Ljava/lang/String;"));
@@ -109,7 +110,8 @@ TEST_F(MainClassTest, DirectRouteWithoutTheBootLoaderEntryUsesFindClass) {
         std::vector<std::wstring> none;
 
         EXPECT_EQ(invokeMainClass(started.vm, started.env,
-                                    {L"com/example/app/PackagedMain", none, nullptr, false, false}, services), MainOutcome::returned);
+                                    {L"com/example/app/PackagedMain", none, nullptr, false, false}, services),
+                                              MainOutcome::returned);
 
         EXPECT_TRUE(services.errors.empty());
         withAttachedThread(started.vm, [](JNIEnv* env) {
@@ -128,7 +130,8 @@ TEST_F(MainClassTest, ExceptionFromTheHelperRouteIsDescribedBeforeTheDirectRoute
         StderrCapture vmOutput;
 
         EXPECT_EQ(invokeMainClass(started.vm, started.env,
-                                    {L"ArgumentsMain", arguments, &throwingHelperEntry, false, false}, services), MainOutcome::returned);
+                                    {L"ArgumentsMain", arguments, &throwingHelperEntry, false, false}, services),
+                                              MainOutcome::returned);
 
         std::string said = vmOutput.finish();
         EXPECT_EQ(helperLookups, std::vector<std::string>{"sun/launcher/LauncherHelper"});
@@ -167,7 +170,8 @@ TEST_P(FailedStart, DescribesTheErrorThenShowsItsMessage) {
         StderrCapture vmOutput;
 
         FindClassFromBootLoaderFunction finder = c.throughHelper ? jvmLibrary().findClassFromBootLoader : nullptr;
-        EXPECT_EQ(invokeMainClass(started.vm, started.env, {c.mainClass, none, finder, true, false}, services), MainOutcome::failed);
+        EXPECT_EQ(invokeMainClass(started.vm, started.env, {c.mainClass, none, finder, true, false}, services),
+                  MainOutcome::failed);
 
         std::string said = vmOutput.finish();
         EXPECT_NE(said.find(c.vmSays), std::string::npos) << said;

@@ -25,7 +25,8 @@ TEST_F(ProgramThreadsTest, WaitEndsOnceTheProgramsNonDaemonThreadsHaveEnded) {
         std::vector<std::wstring> arguments{L"400", marker.wstring()};
 
         // The daemon thread that ThreadsMain leaves sleeping does not hold the wait.
-        EXPECT_EQ(invokeMainClass(started.vm, started.env, {L"ThreadsMain", arguments, nullptr, false, true}, services), MainOutcome::returned);
+        EXPECT_EQ(invokeMainClass(started.vm, started.env, {L"ThreadsMain", arguments, nullptr, false, true}, services),
+                  MainOutcome::returned);
 
         EXPECT_TRUE(fs::exists(marker)) << "returned before the program's worker thread ended";
         withAttachedThread(started.vm, [](JNIEnv* env) {
@@ -44,7 +45,8 @@ TEST_F(ProgramThreadsTest, WaitSeesTheWorkerWhileItRuns) {
         ASSERT_NE(started.env, nullptr);
         // A worker that sleeps far longer than this test looks at it.
         std::vector<std::wstring> arguments{L"600000", (folder.path() / "never").wstring()};
-        EXPECT_EQ(invokeMainClass(started.vm, started.env, {L"ThreadsMain", arguments, nullptr, false, false}, services), MainOutcome::returned);
+        EXPECT_EQ(invokeMainClass(started.vm, started.env, {L"ThreadsMain", arguments, nullptr, false, false}, services),
+                  MainOutcome::returned);
         withAttachedThread(started.vm, [](JNIEnv* env) { EXPECT_TRUE(programThreadsRunning(env)); });
         // The process ends without destroying the VM, which would wait ten minutes.
     });
@@ -78,7 +80,8 @@ TEST_F(ProgramThreadsTest, DestroyJavaVmWaitsForANonDaemonThread) {
         StartedVm started = startVm(services);
         ASSERT_NE(started.env, nullptr);
         std::vector<std::wstring> arguments{L"400", marker.wstring()};
-        EXPECT_EQ(invokeMainClass(started.vm, started.env, {L"ThreadsMain", arguments, nullptr, false, false}, services), MainOutcome::returned);
+        EXPECT_EQ(invokeMainClass(started.vm, started.env, {L"ThreadsMain", arguments, nullptr, false, false}, services),
+                  MainOutcome::returned);
 
         EXPECT_EQ(started.vm->DestroyJavaVM(), JNI_OK);
 

@@ -36,7 +36,8 @@ void runPrinting(const StandardStreamFiles& streams, RecordingServices& services
         JNIEnv* env = nullptr;
         ASSERT_TRUE(createVm(creation, &vm, &env, services));
         std::vector<std::wstring> texts{L"to standard output", L"to error output"};
-        EXPECT_EQ(invokeMainClass(vm, env, {L"PrintingMain", texts, nullptr, false, false}, services), MainOutcome::returned);
+        EXPECT_EQ(invokeMainClass(vm, env, {L"PrintingMain", texts, nullptr, false, false}, services),
+                  MainOutcome::returned);
         vm->DestroyJavaVM();
     });
 }
