@@ -32,7 +32,9 @@ TEST(VersionedParameters, KeyNamesAndTheirVersion) {
     for (const auto& c : cases) {
         int32_t major = -7;
         EXPECT_EQ(versionedParametersMajor(c.key, major), c.isKey) << testing::PrintToString(std::wstring(c.key));
-        if (c.isKey) EXPECT_EQ(major, c.major);
+        if (c.isKey) {
+            EXPECT_EQ(major, c.major);
+        }
     }
     EXPECT_EQ(versionedParametersKey(17), L"Virtual Machine Parameters 17+");
 }
