@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The branding tool on bad input, as a table: each case ends with exit
+# status 1 (2 for bad usage), says what is wrong on standard error, and
+# leaves no output file (nor changes the one that stands there).
+#   brand_tool_bad_input_test.sh TOOL IMAGE WORK_DIR
+set -uo pipefail
+tool=$(realpath "$1") image=$(realpath "$2") work=$3
+here=$(dirname "$(realpath "$0")")
+root=$(realpath "$here/../..")
+rm -rf "$work" && mkdir -p "$work/out" || exit 1
+cd "$work" || exit 1
+
+cp "$image" launcher.exe
+cp "$root/tests/fuzz/corpus/pe_resources/tiny64.dll" other.dll
+# Signed: a certificate table in the security directory.
+cp "$image" signed.exe
+pe=$(od -An -v -tu4 --endian=little -j60 -N4 signed.exe | tr -d ' ')
+magic=$(od -An -v -tx2 --endian=little -j$((pe + 24)) -N2 signed.exe | tr -d ' ')
+[ "$magic" = 20b ] && directories=$((pe + 24 + 112)) || directories=$((pe + 24 + 96))
+printf '\x10\x00\x00\x00' | dd of=signed.exe bs=1 seek=$((directories + 36)) conv=notrunc status=none
+# An icon whose directory looks right and whose image is 40 times "A".
+printf '\x00\x00\x01\x00\x01\x00\x10\x10\x10\x00\x01\x00\x04\x00\x28\x00\x00\x00\x16\x00\x00\x00' >garbage.ico
+head -c 40 /dev/zero | tr '\0' 'A' >>garbage.ico
+mkdir -p "out/x64/App.exe"
+echo "keep me" >out/existing.exe
+
+failures=0 cases=0
+# expect NAME STATUS MESSAGE_REGEX OUT ARGS...
+expect() {
+  local name=$1 want=$2 pattern=$3 out=$4 err status before=""
+  shift 4
+  cases=$((cases + 1))
+  [ -f "$out" ] && before=$(sha256sum "$out")
+  err=$("$tool" --out "$out" "$@" 2>&1 >/dev/null)
+  status=$?
+  if [ "$status" -ne "$want" ]; then
+    echo "FAILED $name: exit status $status, want $want; stderr: $err"; failures=$((failures + 1)); return
+  fi
+  if ! grep -Eq -- "$pattern" <<<"$err"; then
+    echo "FAILED $name: message '$err' does not match '$pattern'"; failures=$((failures + 1)); return
+  fi
+  if [ -n "$before" ] && [ "$before" != "$(sha256sum "$out")" ]; then
+    echo "FAILED $name: it changed $out"; failures=$((failures + 1)); return
+  fi
+  if [ -z "$before" ] && [ -f "$out" ]; then
+    echo "FAILED $name: it left $out behind"; failures=$((failures + 1)); return
+  fi
+  if [ -n "$(find "$work/out" -name '*.tmp')" ]; then
+    echo "FAILED $name: it left a temporary file behind"; failures=$((failures + 1)); return
+  fi
+  echo "ok $name: $err"
+}
+
+expect no-image 2 "--image is missing" out/App.exe
+expect unknown-option 2 "unknown argument '--colour'" out/App.exe --image launcher.exe --colour red
+expect twice 2 "--name given twice" out/App.exe --image launcher.exe --name A --name B
+expect missing-image 1 "the image .*nowhere.exe cannot be read" out/App.exe --image nowhere.exe
+expect not-ours 1 "not one of this launcher's images" out/App.exe --image other.dll
+expect not-an-image 1 "not a Windows image" out/App.exe --image garbage.ico
+expect signed 1 "signed: brand it first, then sign it" out/App.exe --image signed.exe
+expect output-is-folder 1 "out/x64/App.exe is a folder" out/x64/App.exe --image launcher.exe
+expect output-folder-missing 1 "output folder .*nowhere does not exist" nowhere/App.exe --image launcher.exe
+expect garbage-icon 1 "image 1 .*is neither a PNG image nor a bitmap" out/App.exe --image launcher.exe --icon garbage.ico
+expect missing-icon 1 "the icon .*none.ico cannot be read" out/App.exe --image launcher.exe --icon none.ico
+expect bad-name 1 "the name 'a/b' is not usable" out/App.exe --image launcher.exe --name a/b
+expect device-name 1 "the name 'NUL' is not usable" out/App.exe --image launcher.exe --name NUL
+expect three-parts 1 "the version '1.2.3' is not four numbers" out/App.exe --image launcher.exe --product-version 1.2.3
+expect too-large 1 "the version '1.70000.0.0' is not four numbers" out/App.exe --image launcher.exe --file-version 1.70000.0.0
+expect not-utf8 1 "the company is not UTF-8 text" out/App.exe --image launcher.exe --company $'\xff'
+expect control 1 "the copyright holds a control character" out/App.exe --image launcher.exe --copyright $'a\tb'
+expect too-long 1 "too long for the version resource" out/App.exe --image launcher.exe \
+  --description "$(head -c 40000 /dev/zero | tr '\0' 'x')"
+expect keeps-existing 1 "the version '1' is not four numbers" out/existing.exe --image launcher.exe --product-version 1
+
+# Leading zeros are decimal: the file's version numbers say 1.10.0.0 (the
+# fixed part after its signature: file version, then product version, each
+# as the high word's two halves, low half first).
+cases=$((cases + 1))
+product=""
+if "$tool" --image launcher.exe --out out/zeros.exe --product-version 1.010.0.0 >/dev/null; then
+  fixed=$(LC_ALL=C grep -obUaP '\xbd\x04\xef\xfe' out/zeros.exe | head -1 | cut -d: -f1)
+  product=$(od -An -v -tu2 --endian=little -j$((fixed + 16)) -N8 out/zeros.exe | tr -s ' ')
+fi
+[ "$product" = " 10 1 0 0" ] && echo "ok zeros: product version words$product" ||
+  { echo "FAILED zeros: product version words '$product', want 10 1 0 0"; failures=$((failures + 1)); }
+
+echo "$cases cases, $failures failed"
+[ "$failures" -eq 0 ]

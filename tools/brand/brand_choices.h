@@ -1,0 +1,34 @@
+#pragma once
+// What an application chooses for its launcher, checked and applied to the
+// resources of a finished launcher image. Every resource that no choice
+// replaces stays as it is.
+#include <string>
+#include <vector>
+
+#include "brand/pe_resources.h"
+#include "brand/version_info.h"
+
+struct BrandChoices {
+    std::string name;  // the executable's name without ".exe"; empty keeps "launcher"
+    bool icon = false;
+    std::string iconFile;  // the .ico file's bytes
+    // UTF-8; empty keeps the launcher's own (company and copyright: none).
+    std::string productName, company, description, copyright;
+    std::string productVersion, fileVersion;  // "A.B.C.D"; empty: 1.0.0.0, the file version the product's
+};
+
+// The name as a Windows file name: letters, digits, space, '.', '_' and
+// '-', at most 100, no trailing dot or space, no device name.
+bool checkLauncherName(const std::string& name, std::string& error);
+
+// The image is one of ours: the German string table of the launcher's
+// messages, dialogs 201 and 231, and a manifest.
+bool isLauncherImage(const std::vector<ImageResource>& resources);
+
+// False with the reason for a bad choice; the resources are then unchanged.
+bool applyBrandChoices(const BrandChoices& choices, std::vector<ImageResource>& resources, std::string& error);
+
+// Strict UTF-8 to UTF-16: false for bytes that are not well-formed UTF-8.
+bool utf16FromUtf8(const std::string& text, std::u16string& out);
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string utf8FromUtf16(const std::u16string& text);

@@ -1,0 +1,143 @@
+// brand: makes an application's launcher from a finished launcher image.
+//
+//   brand --image launcher.exe --out DIR/NAME.exe [--name NAME] [--icon FILE.ico]
+//         [--product-name TEXT] [--company TEXT] [--description TEXT] [--copyright TEXT]
+//         [--product-version A.B.C.D] [--file-version A.B.C.D]
+//
+// Writes nothing but the output file, under a temporary name first and then
+// renamed, so that a failed run leaves no half-written executable. Bad input
+// ends with exit status 1, bad usage with 2, and a message on standard error.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+
+#include "brand/brand_choices.h"
+#include "brand/image_edit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int fail(const std::string& why) {
+    std::fprintf(stderr, "brand: %s\n", why.c_str());
+    return 1;
+}
+
+int usage(const std::string& why) {
+    std::fprintf(stderr, "brand: %s\nusage: brand --image IMAGE --out FILE [options] (see the tool's head)\n",
+                 why.c_str());
+    return 2;
+}
+
+bool readWhole(const fs::path& path, std::string& bytes) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return false;
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// The output under a name of its own beside it, then renamed over it.
+bool writeAtomically(const fs::path& out, const std::string& bytes, std::string& why) {
+    std::random_device random;
+    fs::path temporary = out;
+    temporary += ".brand-" + std::to_string(random()) + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        file.close();
+        if (!file) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            why = "cannot write " + out.u8string();
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, out, error);
+    if (error) {
+        fs::remove(temporary, error);
+        why = "cannot write " + out.u8string();
+        return false;
+    }
+    return true;
+}
+
+// The arguments as UTF-8, on every system.
+int run(const std::vector<std::string>& arguments) {
+    static const char* const known[] = {"--image", "--out", "--name", "--icon", "--product-name", "--company",
+                                        "--description", "--copyright", "--product-version", "--file-version"};
+    std::map<std::string, std::string> options;
+    for (size_t i = 1; i < arguments.size(); i += 2) {
+        const std::string& option = arguments[i];
+        bool isKnown = false;
+        for (const char* k : known) isKnown = isKnown || option == k;
+        if (!isKnown) return usage("unknown argument '" + option + "'");
+        if (i + 1 >= arguments.size()) return usage(option + " needs a value");
+        if (options.count(option)) return usage(option + " given twice");
+        options[option] = arguments[i + 1];
+    }
+    if (!options.count("--image")) return usage("--image is missing");
+    if (!options.count("--out")) return usage("--out is missing");
+
+    std::string image;
+    if (!readWhole(fs::u8path(options.at("--image")), image))
+        return fail("the image " + options.at("--image") + " cannot be read");
+    fs::path out = fs::u8path(options.at("--out"));
+    std::error_code error;
+    if (fs::is_directory(out, error)) return fail("the output " + out.u8string() + " is a folder");
+    if (!out.parent_path().empty() && !fs::is_directory(out.parent_path(), error))
+        return fail("the output folder " + out.parent_path().u8string() + " does not exist");
+
+    std::vector<ImageResource> resources;
+    ResourceSectionPlace place;
+    std::string why;
+    if (!readImageResources(image, resources, place, why)) return fail("the image is not usable: " + why);
+    if (!isLauncherImage(resources)) return fail("the image is not one of this launcher's images");
+
+    // An option not given reads as empty: the launcher's own.
+    auto given = [&](const char* option) {
+        auto found = options.find(option);
+        return found == options.end() ? std::string() : found->second;
+    };
+    BrandChoices choices;
+    choices.name = given("--name");
+    if (options.count("--name") && choices.name.empty()) return fail("the name is empty");
+    if (options.count("--icon")) {
+        choices.icon = true;
+        if (!readWhole(fs::u8path(given("--icon")), choices.iconFile))
+            return fail("the icon " + given("--icon") + " cannot be read");
+    }
+    choices.productName = given("--product-name");
+    choices.company = given("--company");
+    choices.description = given("--description");
+    choices.copyright = given("--copyright");
+    choices.productVersion = given("--product-version");
+    choices.fileVersion = given("--file-version");
+    if (!applyBrandChoices(choices, resources, why)) return fail(why);
+
+    std::string branded;
+    if (!replaceImageResources(image, resources, branded, why)) return fail(why);
+    if (!writeAtomically(out, branded, why)) return fail(why);
+    std::printf("%s (%zu bytes)\n", out.u8string().c_str(), branded.size());
+    return 0;
+}
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands a program its arguments in the ANSI code page unless it asks
+// for them as UTF-16: texts such as "© 2026" would not survive that.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(utf8FromUtf16(std::u16string(argv[i], argv[i] + std::char_traits<wchar_t>::length(argv[i]))));
+    return run(arguments);
+}
+#else
+int main(int argc, char** argv) { return run(std::vector<std::string>(argv, argv + argc)); }
+#endif
