@@ -70,6 +70,16 @@ expect not-utf8 1 "the company is not UTF-8 text" out/App.exe --image launcher.e
 expect control 1 "the copyright holds a control character" out/App.exe --image launcher.exe --copyright $'a\tb'
 expect too-long 1 "too long for the version resource" out/App.exe --image launcher.exe \
   --description "$(head -c 40000 /dev/zero | tr '\0' 'x')"
+printf '[Java Runtime Environment]\nMain Class=a.B\n' >good.ini
+: >empty.ini
+expect settings-alone 2 "--settings, --upgrade-code and --passphrase go together" out/App.exe --image launcher.exe \
+  --settings good.ini
+expect settings-missing 1 "the settings .*none.ini cannot be read" out/App.exe --image launcher.exe \
+  --settings none.ini --upgrade-code X --passphrase secret
+expect settings-empty 1 "the settings text is empty" out/App.exe --image launcher.exe \
+  --settings empty.ini --upgrade-code X --passphrase secret
+expect passphrase-umlaut 1 "passphrase must be printable ASCII" out/App.exe --image launcher.exe \
+  --settings good.ini --upgrade-code X --passphrase "geheimes Wört"
 expect keeps-existing 1 "the version '1' is not four numbers" out/existing.exe --image launcher.exe --product-version 1
 
 # Leading zeros are decimal: the file's version numbers say 1.10.0.0 (the

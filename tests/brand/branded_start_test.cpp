@@ -5,6 +5,8 @@
 // those of tests/brand/CMakeLists.txt.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "standin_app.h"
 
 namespace e2e {
@@ -12,8 +14,15 @@ namespace {
 
 const char kUpgradeCode[] = "{5D2B8F11-3C47-4E9A-B0D6-7A1E2C9F4B38}";
 
+// The images of make-launcher.sh, or those the environment names (the
+// branding tool's, made with the same choices).
+fs::path brandedDir() {
+    const char* chosen = std::getenv("BRANDED_LAUNCHER_DIR");
+    return chosen != nullptr && *chosen != '\0' ? fs::path(chosen) : fs::path(BRANDED_LAUNCHER_DIR);
+}
+
 fs::path brandedExe(Arch arch) {
-    fs::path out(BRANDED_LAUNCHER_DIR);
+    fs::path out = brandedDir();
     return arch == Arch::x86 ? out / "Brand Test.exe" : out / "x64" / "Brand Test.exe";
 }
 

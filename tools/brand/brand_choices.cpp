@@ -4,10 +4,14 @@
 
 #include "brand/icon_file.h"
 #include "brand/icon_resources.h"
+#include "settings/settings_cipher.h"
+#include "settings/settings_text_decoding.h"
 
 namespace {
 
-constexpr std::uint16_t kIcon = 3, kDialog = 5, kString = 6, kGroupIcon = 14, kVersion = 16, kManifest = 24;
+constexpr std::uint16_t kIcon = 3, kDialog = 5, kString = 6, kRcData = 10, kGroupIcon = 14, kVersion = 16,
+                        kManifest = 24;
+constexpr std::uint16_t kEmbeddedPassphrase = 9000, kEmbeddedSettings = 8000;
 constexpr std::uint16_t kGerman = 0x407;
 
 bool has(const std::vector<ImageResource>& resources, std::uint16_t type, std::uint16_t name) {
@@ -23,6 +27,18 @@ ImageResource resource(std::uint16_t type, std::uint16_t name, std::uint16_t lan
     r.language = language;
     r.data = std::move(data);
     return r;
+}
+
+void removeResource(std::vector<ImageResource>& resources, std::uint16_t type, std::uint16_t name) {
+    resources.erase(std::remove_if(resources.begin(), resources.end(),
+                                   [&](const ImageResource& r) {
+                                       return !r.type.isName && r.type.id == type && !r.name.isName && r.name.id == name;
+                                   }),
+                    resources.end());
+}
+
+bool printableAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
 void removeType(std::vector<ImageResource>& resources, std::uint16_t type) {
@@ -188,7 +204,42 @@ bool applyBrandChoices(const BrandChoices& choices, std::vector<ImageResource>& 
         icons = iconResources(choices.iconFile, 1);
     }
 
+    std::string passphraseResource, settingsResource;
+    if (choices.settings) {
+        // The launcher narrows both keys to its ANSI code page; only ASCII
+        // narrows to the same bytes on every machine.
+        if (choices.passphrase.empty() || !printableAscii(choices.passphrase)) {
+            error = "the passphrase must be printable ASCII and not empty";
+            return false;
+        }
+        if (choices.upgradeCode.empty() || !printableAscii(choices.upgradeCode)) {
+            error = "the upgrade code must be printable ASCII and not empty";
+            return false;
+        }
+        std::u16string settings;
+        std::string why;
+        if (!decodeSettingsFile(choices.settingsFile, settings, why)) {
+            error = "the settings are not usable: " + why;
+            return false;
+        }
+        if (settings.empty()) {
+            error = "the settings text is empty";
+            return false;
+        }
+        std::u16string passphrase(choices.passphrase.begin(), choices.passphrase.end());
+        std::vector<std::uint8_t> enciphered = encipherText(passphrase, choices.upgradeCode);
+        passphraseResource.assign(enciphered.begin(), enciphered.end());
+        enciphered = encipherText(withCrLfLineEnds(settings), choices.passphrase);
+        settingsResource.assign(enciphered.begin(), enciphered.end());
+    }
+
     // Everything is checked: now the resources change.
+    if (choices.settings) {
+        removeResource(resources, kRcData, kEmbeddedPassphrase);
+        removeResource(resources, kRcData, kEmbeddedSettings);
+        resources.push_back(resource(kRcData, kEmbeddedPassphrase, 0, passphraseResource));
+        resources.push_back(resource(kRcData, kEmbeddedSettings, 0, settingsResource));
+    }
     removeType(resources, kVersion);
     resources.push_back(resource(kVersion, 1, kGerman, version));
     if (choices.icon) {

@@ -15,6 +15,10 @@ struct BrandChoices {
     // UTF-8; empty keeps the launcher's own (company and copyright: none).
     std::string productName, company, description, copyright;
     std::string productVersion, fileVersion;  // "A.B.C.D"; empty: 1.0.0.0, the file version the product's
+    // Settings to embed, enciphered as embed-settings does (RCDATA 9000 and 8000).
+    bool settings = false;
+    std::string settingsFile;  // the file's bytes: UTF-8, or UTF-16LE with its mark
+    std::string upgradeCode, passphrase;
 };
 
 // The name as a Windows file name: letters, digits, space, '.', '_' and

@@ -3,6 +3,7 @@
 //   brand --image launcher.exe --out DIR/NAME.exe [--name NAME] [--icon FILE.ico]
 //         [--product-name TEXT] [--company TEXT] [--description TEXT] [--copyright TEXT]
 //         [--product-version A.B.C.D] [--file-version A.B.C.D]
+//         [--settings FILE --upgrade-code TEXT --passphrase TEXT]
 //
 // Writes nothing but the output file, under a temporary name first and then
 // renamed, so that a failed run leaves no half-written executable. Bad input
@@ -70,7 +71,8 @@ bool writeAtomically(const fs::path& out, const std::string& bytes, std::string&
 // The arguments as UTF-8, on every system.
 int run(const std::vector<std::string>& arguments) {
     static const char* const known[] = {"--image", "--out", "--name", "--icon", "--product-name", "--company",
-                                        "--description", "--copyright", "--product-version", "--file-version"};
+                                        "--description", "--copyright", "--product-version", "--file-version",
+                                        "--settings", "--upgrade-code", "--passphrase"};
     std::map<std::string, std::string> options;
     for (size_t i = 1; i < arguments.size(); i += 2) {
         const std::string& option = arguments[i];
@@ -83,6 +85,8 @@ int run(const std::vector<std::string>& arguments) {
     }
     if (!options.count("--image")) return usage("--image is missing");
     if (!options.count("--out")) return usage("--out is missing");
+    size_t keys = options.count("--settings") + options.count("--upgrade-code") + options.count("--passphrase");
+    if (keys != 0 && keys != 3) return usage("--settings, --upgrade-code and --passphrase go together");
 
     std::string image;
     if (!readWhole(fs::u8path(options.at("--image")), image))
@@ -118,6 +122,13 @@ int run(const std::vector<std::string>& arguments) {
     choices.copyright = given("--copyright");
     choices.productVersion = given("--product-version");
     choices.fileVersion = given("--file-version");
+    if (options.count("--settings")) {
+        choices.settings = true;
+        if (!readWhole(fs::u8path(given("--settings")), choices.settingsFile))
+            return fail("the settings " + given("--settings") + " cannot be read");
+        choices.upgradeCode = given("--upgrade-code");
+        choices.passphrase = given("--passphrase");
+    }
     if (!applyBrandChoices(choices, resources, why)) return fail(why);
 
     std::string branded;
