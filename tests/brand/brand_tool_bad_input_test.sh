@@ -80,6 +80,8 @@ expect settings-empty 1 "the settings text is empty" out/App.exe --image launche
   --settings empty.ini --upgrade-code X --passphrase secret
 expect passphrase-umlaut 1 "passphrase must be printable ASCII" out/App.exe --image launcher.exe \
   --settings good.ini --upgrade-code X --passphrase "geheimes Wört"
+expect dpi-unknown 1 "the DPI awareness 'sharp' is none of per-monitor, system and unaware" out/App.exe \
+  --image launcher.exe --dpi-awareness sharp
 expect keeps-existing 1 "the version '1' is not four numbers" out/existing.exe --image launcher.exe --product-version 1
 
 # Leading zeros are decimal: the file's version numbers say 1.10.0.0 (the
@@ -93,6 +95,15 @@ if "$tool" --image launcher.exe --out out/zeros.exe --product-version 1.010.0.0 
 fi
 [ "$product" = " 10 1 0 0" ] && echo "ok zeros: product version words$product" ||
   { echo "FAILED zeros: product version words '$product', want 10 1 0 0"; failures=$((failures + 1)); }
+
+# --dpi-awareness system gives the manifest of Java 8 programs: system awareness only.
+cases=$((cases + 1))
+if "$tool" --image launcher.exe --out out/system.exe --dpi-awareness system >/dev/null &&
+   LC_ALL=C grep -qa 'WindowsSettings">true</dpiAware>' out/system.exe && ! LC_ALL=C grep -qa '<dpiAwareness' out/system.exe; then
+  echo "ok dpi-system"
+else
+  echo "FAILED dpi-system: the manifest does not declare system awareness alone"; failures=$((failures + 1))
+fi
 
 echo "$cases cases, $failures failed"
 [ "$failures" -eq 0 ]

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "brand/brand_choices.h"
 #include "brand/icon_resources.h"
 #include "brand/pe_resources.h"
 #include "brand/version_info.h"
@@ -90,6 +91,61 @@ TEST(BrandResources, VersionsAreFourDecimalNumbers) {
             EXPECT_NE(error.find(c.text), std::string::npos) << error;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The manifest's lines but those that declare DPI awareness.
+std::string withoutDpiLines(const std::string& manifest) {
+    std::string kept;
+    size_t start = 0;
+    while (start < manifest.size()) {
+        size_t end = manifest.find('\n', start);
+        end = end == std::string::npos ? manifest.size() : end + 1;
+        std::string line = manifest.substr(start, end - start);
+        if (line.find("<dpiAware") == std::string::npos) kept += line;
+        start = end;
+    }
+    return kept;
+}
+
+TEST(BrandManifest, DeclaresTheChosenDpiAwarenessAndKeepsTheRest) {
+    const std::string own = readFile(LAUNCHER_SOURCE_DIR "/src/resources/launcher.manifest");
+    ASSERT_NE(own.find("true/PM</dpiAware>"), std::string::npos);
+    struct Case {
+        const char* kind;
+        const char* dpiAware;      // the element's text, or null for none
+        const char* dpiAwareness;  // likewise
+    };
+    const Case cases[] = {
+        {"per-monitor", "true/PM", "PerMonitorV2, PerMonitor, system"},
+        {"system", "true", nullptr},
+        {"unaware", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string manifest, error;
+        ASSERT_TRUE(manifestWithDpiAwareness(own, c.kind, manifest, error)) << c.kind << ": " << error;
+        EXPECT_EQ(withoutDpiLines(manifest), withoutDpiLines(own)) << c.kind;
+        auto text = [&](const std::string& tag) -> std::string {
+            std::string open = "<" + tag + " xmlns=";
+            size_t at = manifest.find(open);
+            if (at == std::string::npos) return "(none)";
+            size_t start = manifest.find('>', at) + 1;
+            return manifest.substr(start, manifest.find("</" + tag + ">", start) - start);
+        };
+        EXPECT_EQ(text("dpiAware"), c.dpiAware ? c.dpiAware : "(none)") << c.kind;
+        EXPECT_EQ(text("dpiAwareness"), c.dpiAwareness ? c.dpiAwareness : "(none)") << c.kind;
+    }
+    // The image's own is java.exe's: choosing it again changes no byte.
+    std::string again, error;
+    ASSERT_TRUE(manifestWithDpiAwareness(own, "per-monitor", again, error));
+    EXPECT_EQ(again, own);
+    EXPECT_FALSE(manifestWithDpiAwareness(own, "sharp", again, error));
+    EXPECT_EQ(error, "the DPI awareness 'sharp' is none of per-monitor, system and unaware");
+    EXPECT_FALSE(manifestWithDpiAwareness("<assembly/>", "system", again, error));
+    EXPECT_EQ(error, "the image's manifest has no windowsSettings");
 }
 
 }  // namespace

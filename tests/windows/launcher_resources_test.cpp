@@ -117,7 +117,7 @@ std::string content(const std::string& xml, const std::string& tag) {
     return xml.substr(start, xml.find("</" + tag + ">", start) - start);
 }
 
-TEST_F(LauncherResources, ManifestAsksForCommonControlsSixDpiAwarenessAndLongPaths) {
+TEST_F(LauncherResources, ManifestAsksForCommonControlsSixPerMonitorDpiAwarenessAndLongPaths) {
     // RT_MANIFEST 1 is the one the loader reads for an executable.
     HRSRC found = FindResourceW(image.module(), MAKEINTRESOURCEW(1), RT_MANIFEST);
     ASSERT_NE(found, nullptr);
@@ -139,7 +139,9 @@ TEST_F(LauncherResources, ManifestAsksForCommonControlsSixDpiAwarenessAndLongPat
     EXPECT_EQ(attribute(level[0], "level"), "asInvoker");
     EXPECT_EQ(attribute(level[0], "uiAccess"), "false");
 
-    EXPECT_EQ(content(manifest, "dpiAware"), "true");
+    // What the runtime's java.exe declares since Java 9.
+    EXPECT_EQ(content(manifest, "dpiAware"), "true/PM");
+    EXPECT_EQ(content(manifest, "dpiAwareness"), "PerMonitorV2, PerMonitor, system");
     EXPECT_EQ(content(manifest, "longPathAware"), "true");
 
     // Windows Vista, 7, 8, 8.1 and 10 (11 shares 10's entry).

@@ -138,6 +138,57 @@ std::string utf8FromUtf16(const std::u16string& text) {
     return out;
 }
 
+namespace {
+// Removes every element with the tag, and the line end after it.
+void removeElements(std::string& xml, const std::string& tag) {
+    for (size_t at = xml.find("<" + tag); at != std::string::npos; at = xml.find("<" + tag, at)) {
+        char after = at + 1 + tag.size() < xml.size() ? xml[at + 1 + tag.size()] : '\0';
+        if (after != ' ' && after != '>' && after != '/') {
+            ++at;
+            continue;
+        }
+        size_t end = xml.find("</" + tag + ">", at);
+        size_t selfClosed = xml.find("/>", at);
+        size_t close = xml.find('>', at);
+        if (close != std::string::npos && selfClosed + 1 == close) end = close + 1;
+        else if (end != std::string::npos) end += tag.size() + 3;
+        else end = xml.size();
+        if (end < xml.size() && xml[end] == '\n') ++end;
+        xml.erase(at, end - at);
+    }
+}
+}  // namespace
+
+bool manifestWithDpiAwareness(const std::string& manifest, const std::string& kind, std::string& result,
+                              std::string& error) {
+    static const char aware2005[] = "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">";
+    static const char aware2016[] = "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">";
+    std::string declared;
+    if (kind == "per-monitor")
+        declared = std::string(aware2005) + "true/PM</dpiAware>\n" + aware2016 +
+                   "PerMonitorV2, PerMonitor, system</dpiAwareness>\n";
+    else if (kind == "system")
+        declared = std::string(aware2005) + "true</dpiAware>\n";
+    else if (kind != "unaware") {
+        error = "the DPI awareness '" + kind + "' is none of per-monitor, system and unaware";
+        return false;
+    }
+    result = manifest;
+    removeElements(result, "dpiAware");
+    removeElements(result, "dpiAwareness");
+    const std::string settings = "<windowsSettings>";
+    size_t at = result.find(settings);
+    if (at == std::string::npos) {
+        error = "the image's manifest has no windowsSettings";
+        return false;
+    }
+    at += settings.size();
+    if (at < result.size() && result[at] == '\n') ++at;
+    else if (!declared.empty()) declared = "\n" + declared;
+    result.insert(at, declared);
+    return true;
+}
+
 bool checkLauncherName(const std::string& name, std::string& error) {
     bool usable = !name.empty() && name.size() <= 100 && name.back() != '.' && name.back() != ' ';
     for (char c : name)
@@ -204,6 +255,18 @@ bool applyBrandChoices(const BrandChoices& choices, std::vector<ImageResource>& 
         icons = iconResources(choices.iconFile, 1);
     }
 
+    std::string manifest;
+    if (!choices.dpiAwareness.empty()) {
+        auto own = std::find_if(resources.begin(), resources.end(), [](const ImageResource& r) {
+            return !r.type.isName && r.type.id == kManifest && !r.name.isName && r.name.id == 1;
+        });
+        if (own == resources.end()) {
+            error = "the image has no manifest";
+            return false;
+        }
+        if (!manifestWithDpiAwareness(own->data, choices.dpiAwareness, manifest, error)) return false;
+    }
+
     std::string passphraseResource, settingsResource;
     if (choices.settings) {
         // The launcher narrows both keys to its ANSI code page; only ASCII
@@ -234,6 +297,9 @@ bool applyBrandChoices(const BrandChoices& choices, std::vector<ImageResource>& 
     }
 
     // Everything is checked: now the resources change.
+    if (!choices.dpiAwareness.empty())
+        for (ImageResource& r : resources)
+            if (!r.type.isName && r.type.id == kManifest && !r.name.isName && r.name.id == 1) r.data = manifest;
     if (choices.settings) {
         removeResource(resources, kRcData, kEmbeddedPassphrase);
         removeResource(resources, kRcData, kEmbeddedSettings);

@@ -15,6 +15,10 @@ struct BrandChoices {
     // UTF-8; empty keeps the launcher's own (company and copyright: none).
     std::string productName, company, description, copyright;
     std::string productVersion, fileVersion;  // "A.B.C.D"; empty: 1.0.0.0, the file version the product's
+    // "per-monitor" (what java.exe declares since Java 9, the image's own),
+    // "system" (system awareness only, for Java 8 programs) or "unaware";
+    // empty keeps the image's manifest as it is.
+    std::string dpiAwareness;
     // Settings to embed, enciphered as embed-settings does (RCDATA 9000 and 8000).
     bool settings = false;
     std::string settingsFile;  // the file's bytes: UTF-8, or UTF-16LE with its mark
@@ -31,6 +35,11 @@ bool isLauncherImage(const std::vector<ImageResource>& resources);
 
 // False with the reason for a bad choice; the resources are then unchanged.
 bool applyBrandChoices(const BrandChoices& choices, std::vector<ImageResource>& resources, std::string& error);
+
+// The launcher's manifest with the DPI awareness of `kind` (see BrandChoices)
+// in its windowsSettings in place of the one it declares.
+bool manifestWithDpiAwareness(const std::string& manifest, const std::string& kind, std::string& result,
+                              std::string& error);
 
 // Strict UTF-8 to UTF-16: false for bytes that are not well-formed UTF-8.
 bool utf16FromUtf8(const std::string& text, std::u16string& out);

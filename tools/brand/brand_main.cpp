@@ -4,6 +4,7 @@
 //         [--product-name TEXT] [--company TEXT] [--description TEXT] [--copyright TEXT]
 //         [--product-version A.B.C.D] [--file-version A.B.C.D]
 //         [--settings FILE --upgrade-code TEXT --passphrase TEXT]
+//         [--dpi-awareness per-monitor|system|unaware]
 //
 // Writes nothing but the output file, under a temporary name first and then
 // renamed, so that a failed run leaves no half-written executable. Bad input
@@ -72,7 +73,7 @@ bool writeAtomically(const fs::path& out, const std::string& bytes, std::string&
 int run(const std::vector<std::string>& arguments) {
     static const char* const known[] = {"--image", "--out", "--name", "--icon", "--product-name", "--company",
                                         "--description", "--copyright", "--product-version", "--file-version",
-                                        "--settings", "--upgrade-code", "--passphrase"};
+                                        "--settings", "--upgrade-code", "--passphrase", "--dpi-awareness"};
     std::map<std::string, std::string> options;
     for (size_t i = 1; i < arguments.size(); i += 2) {
         const std::string& option = arguments[i];
@@ -122,6 +123,8 @@ int run(const std::vector<std::string>& arguments) {
     choices.copyright = given("--copyright");
     choices.productVersion = given("--product-version");
     choices.fileVersion = given("--file-version");
+    choices.dpiAwareness = given("--dpi-awareness");
+    if (options.count("--dpi-awareness") && choices.dpiAwareness.empty()) return fail("the DPI awareness is empty");
     if (options.count("--settings")) {
         choices.settings = true;
         if (!readWhole(fs::u8path(given("--settings")), choices.settingsFile))
