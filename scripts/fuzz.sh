@@ -46,7 +46,7 @@ out="$root/build/fuzz"
 mkdir -p "$out/artifacts"
 flags=(-std=c++17 -g -O1 -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -I"$root/src" -I"$root/tests/fuzz")
+       -I"$root/src" -I"$root/tools" -I"$root/tests/fuzz")
 
 # The portable sources once, then each target against them.
 mapfile -t portable < <(cd "$root" && find src tools/brand -name '*.cpp' ! -name '*_win.cpp' \
