@@ -1,0 +1,149 @@
+// The message files of messages/: German equal to what the resource
+// compiler made of the launcher's own script, English complete, and the
+// refusals of a file that cannot stand in for the German one. The dialog
+// templates take other texts and keep everything else.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "brand/brand_choices.h"
+#include "brand/dialog_template.h"
+#include "brand/message_file.h"
+#include "brand/pe_resources.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+MessageFile messages(const char* name) {
+    MessageFile file;
+    std::string error;
+    EXPECT_TRUE(parseMessageFile(readFile(std::string(LAUNCHER_SOURCE_DIR "/messages/") + name), file, error))
+        << name << ": " << error;
+    return file;
+}
+
+std::vector<ImageResource> launcherResources() {
+    std::vector<ImageResource> resources;
+    ResourceSectionPlace place;
+    std::string error;
+    EXPECT_TRUE(readImageResources(readFile(LAUNCHER_X86_IMAGE), resources, place, error)) << error;
+    return resources;
+}
+
+TEST(MessageFiles, GermanIsTheLaunchersOwnText) {
+    std::map<std::string, std::u16string> built;
+    std::string error;
+    for (const ImageResource& r : launcherResources()) {
+        if (r.type.id == 6) {
+            EXPECT_EQ(r.language, 0x407);
+            std::vector<std::pair<std::uint16_t, std::u16string>> strings;
+            ASSERT_TRUE(readStringBlock(r.data, r.name.id, strings, error)) << error;
+            for (const auto& s : strings) built["string " + std::to_string(s.first)] = s.second;
+        } else if (r.type.id == 5) {
+            DialogTemplate dialog;
+            ASSERT_TRUE(readDialogTemplate(r.data, dialog, error)) << error;
+            std::string prefix = "dialog " + std::to_string(r.name.id);
+            built[prefix + " caption"] = dialog.caption;
+            for (size_t i = 0; i < dialog.items.size(); ++i)
+                if (dialog.items[i].textTitle && !dialog.items[i].title.empty())
+                    built[prefix + " item " + std::to_string(i + 1)] = dialog.items[i].title;
+        }
+    }
+    MessageFile german = messages("de.txt");
+    EXPECT_EQ(german.language, 0x407);
+    EXPECT_EQ(german.texts.size(), built.size());
+    for (const auto& entry : built) {
+        auto found = german.texts.find(entry.first);
+        ASSERT_NE(found, german.texts.end()) << entry.first << " is missing from de.txt";
+        EXPECT_TRUE(found->second == entry.second) << entry.first << ": " << utf8FromUtf16(found->second);
+    }
+}
+
+TEST(MessageFiles, EnglishIsComplete) {
+    MessageFile english = messages("en.txt");
+    EXPECT_EQ(english.language, 0x409);
+    std::string error;
+    EXPECT_TRUE(matchesMessageFile(messages("de.txt"), english, error)) << error;
+}
+
+TEST(MessageFiles, AFileThatCannotStandInIsRefusedWithTheReason) {
+    MessageFile reference;
+    std::string error;
+    ASSERT_TRUE(parseMessageFile("language = 0407\nstring 202 = A %s B %d\nstring 203 = C\n"
+                                 "dialog 201 caption = D\n",
+                                 reference, error))
+        << error;
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* error;  // null: the file matches
+    };
+    const Case cases[] = {
+        {"Matches", "language = 0409\nstring 202 = a %s b %d\nstring 203 = c\ndialog 201 caption = d\n", nullptr},
+        {"Missing", "language = 0409\nstring 202 = a %s b %d\nstring 203 = c\n", "'dialog 201 caption' is missing"},
+        {"Unknown", "language = 0409\nstring 202 = a %s b %d\nstring 203 = c\ndialog 201 caption = d\nstring 299 = e\n",
+         "'string 299' is not a text of the launcher"},
+        {"Swapped", "language = 0409\nstring 202 = a %d b %s\nstring 203 = c\ndialog 201 caption = d\n",
+         "'string 202' has the placeholders 'ds' where the launcher's text has 'sd'"},
+        {"Dropped", "language = 0409\nstring 202 = a %s b\nstring 203 = c\ndialog 201 caption = d\n",
+         "'string 202' has the placeholders 's' where"},
+        {"Added", "language = 0409\nstring 202 = a %s b %d\nstring 203 = c %s\ndialog 201 caption = d\n",
+         "'string 203' has the placeholders 's' where the launcher's text has ''"},
+        {"Repeated", "language = 0409\nstring 202 = a %s b %d\nstring 202 = a %s b %d\n", "line 3: 'string 202' is given twice"},
+        {"NoLanguage", "string 202 = a %s b %d\n", "the file names no language"},
+        {"TwoLanguages", "language = 0409\nlanguage = 0407\n", "line 2: a second language line"},
+        {"BadLanguage", "language = english\n", "line 1: the language is four hexadecimal digits"},
+        {"BadEscape", "language = 0409\nstring 202 = a\\tb\n", "line 2: an escape other than"},
+        {"NotUtf8", "language = 0409\nstring 202 = caf\xe9\n", "line 2: the text is not UTF-8"},
+        {"NotAKey", "language = 0409\nmessage 202 = a\n", "line 2: 'message 202' is not a key"},
+        {"NoEquals", "language = 0409\nstring 202\n", "line 2: neither a comment nor KEY = TEXT"},
+    };
+    for (const Case& c : cases) {
+        MessageFile file;
+        bool parsed = parseMessageFile(c.file, file, error);
+        bool matched = parsed && matchesMessageFile(reference, file, error);
+        EXPECT_EQ(matched, c.error == nullptr) << c.name;
+        if (c.error != nullptr) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+        }
+    }
+}
+
+TEST(DialogTemplates, TakeOtherTextsAndKeepTheRest) {
+    MessageFile english = messages("en.txt");
+    std::string error;
+    for (const ImageResource& r : launcherResources()) {
+        if (r.type.id != 5) continue;
+        DialogTemplate dialog;
+        ASSERT_TRUE(readDialogTemplate(r.data, dialog, error)) << error;
+        std::string same;
+        ASSERT_TRUE(rewriteDialogTemplate(r.data, dialog, same, error)) << error;
+        EXPECT_TRUE(same == r.data) << "dialog " << r.name.id << ": its own texts give its own bytes";
+
+        DialogTemplate translated = dialog;
+        std::string prefix = "dialog " + std::to_string(r.name.id);
+        translated.caption = english.texts.at(prefix + " caption");
+        for (size_t i = 0; i < translated.items.size(); ++i) {
+            auto text = english.texts.find(prefix + " item " + std::to_string(i + 1));
+            if (text != english.texts.end()) translated.items[i].title = text->second;
+        }
+        std::string rewritten;
+        ASSERT_TRUE(rewriteDialogTemplate(r.data, translated, rewritten, error)) << error;
+        DialogTemplate back;
+        ASSERT_TRUE(readDialogTemplate(rewritten, back, error)) << error;
+        EXPECT_TRUE(back.caption == translated.caption);
+        ASSERT_EQ(back.items.size(), dialog.items.size());
+        for (size_t i = 0; i < back.items.size(); ++i) {
+            EXPECT_EQ(back.items[i].id, dialog.items[i].id) << i;
+            EXPECT_EQ(back.items[i].textTitle, dialog.items[i].textTitle) << i;
+            EXPECT_TRUE(back.items[i].title == translated.items[i].title) << i;
+        }
+    }
+}
+
+}  // namespace
