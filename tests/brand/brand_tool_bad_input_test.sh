@@ -82,6 +82,17 @@ expect passphrase-umlaut 1 "passphrase must be printable ASCII" out/App.exe --im
   --settings good.ini --upgrade-code X --passphrase "geheimes Wört"
 expect dpi-unknown 1 "the DPI awareness 'sharp' is none of per-monitor, system and unaware" out/App.exe \
   --image launcher.exe --dpi-awareness sharp
+printf 'language = 0409\nstring 202 = only one\n' >short-messages.txt
+sed 's/^string 221 = .*/string 221 = between %d and %s/' "$root/messages/en.txt" >swapped-messages.txt
+expect messages-missing 1 "the messages .*none.txt cannot be read" out/App.exe --image launcher.exe --messages none.txt
+expect messages-incomplete 1 "messages file 1: 'dialog 201 caption' is missing" out/App.exe --image launcher.exe \
+  --messages short-messages.txt
+expect messages-placeholders 1 "messages file 1: 'string 221' has the placeholders 'ds'" out/App.exe \
+  --image launcher.exe --messages swapped-messages.txt
+expect messages-same-language 1 "messages file 2: its language is given twice" out/App.exe --image launcher.exe \
+  --messages "$root/messages/en.txt" --messages "$root/messages/en.txt"
+expect messages-broken 1 "the messages .*garbage.ico are not usable: line 1" out/App.exe --image launcher.exe \
+  --messages garbage.ico
 expect keeps-existing 1 "the version '1' is not four numbers" out/existing.exe --image launcher.exe --product-version 1
 
 # Leading zeros are decimal: the file's version numbers say 1.10.0.0 (the

@@ -4,6 +4,7 @@
 
 #include "brand/icon_file.h"
 #include "brand/icon_resources.h"
+#include "brand/message_resources.h"
 #include "settings/settings_cipher.h"
 #include "settings/settings_text_decoding.h"
 
@@ -296,24 +297,39 @@ bool applyBrandChoices(const BrandChoices& choices, std::vector<ImageResource>& 
         settingsResource.assign(enciphered.begin(), enciphered.end());
     }
 
+    std::vector<ImageResource> working = resources;
+    if (!choices.messageFiles.empty()) {
+        std::vector<MessageFile> files;
+        for (const auto& given : choices.messageFiles) {
+            MessageFile file;
+            if (!parseMessageFile(given.second, file, error)) {
+                error = "the messages " + given.first + " are not usable: " + error;
+                return false;
+            }
+            files.push_back(file);
+        }
+        if (!applyMessageFiles(files, working, error)) return false;
+    }
+
     // Everything is checked: now the resources change.
     if (!choices.dpiAwareness.empty())
-        for (ImageResource& r : resources)
+        for (ImageResource& r : working)
             if (!r.type.isName && r.type.id == kManifest && !r.name.isName && r.name.id == 1) r.data = manifest;
     if (choices.settings) {
-        removeResource(resources, kRcData, kEmbeddedPassphrase);
-        removeResource(resources, kRcData, kEmbeddedSettings);
-        resources.push_back(resource(kRcData, kEmbeddedPassphrase, 0, passphraseResource));
-        resources.push_back(resource(kRcData, kEmbeddedSettings, 0, settingsResource));
+        removeResource(working, kRcData, kEmbeddedPassphrase);
+        removeResource(working, kRcData, kEmbeddedSettings);
+        working.push_back(resource(kRcData, kEmbeddedPassphrase, 0, passphraseResource));
+        working.push_back(resource(kRcData, kEmbeddedSettings, 0, settingsResource));
     }
-    removeType(resources, kVersion);
-    resources.push_back(resource(kVersion, 1, kGerman, version));
+    removeType(working, kVersion);
+    working.push_back(resource(kVersion, 1, kGerman, version));
     if (choices.icon) {
-        removeType(resources, kIcon);
-        removeType(resources, kGroupIcon);
+        removeType(working, kIcon);
+        removeType(working, kGroupIcon);
         for (size_t i = 0; i < icons.images.size(); ++i)
-            resources.push_back(resource(kIcon, static_cast<std::uint16_t>(1 + i), kGerman, icons.images[i]));
-        resources.push_back(resource(kGroupIcon, 1, kGerman, icons.group));
+            working.push_back(resource(kIcon, static_cast<std::uint16_t>(1 + i), kGerman, icons.images[i]));
+        working.push_back(resource(kGroupIcon, 1, kGerman, icons.group));
     }
+    resources = std::move(working);
     return true;
 }

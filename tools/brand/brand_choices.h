@@ -19,6 +19,9 @@ struct BrandChoices {
     // "system" (system awareness only, for Java 8 programs) or "unaware";
     // empty keeps the image's manifest as it is.
     std::string dpiAwareness;
+    // Message files (messages/README.md), each with the name it is known by
+    // in a refusal; the image then holds exactly their languages.
+    std::vector<std::pair<std::string, std::string>> messageFiles;  // name, bytes
     // Settings to embed, enciphered as embed-settings does (RCDATA 9000 and 8000).
     bool settings = false;
     std::string settingsFile;  // the file's bytes: UTF-8, or UTF-16LE with its mark

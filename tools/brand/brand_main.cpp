@@ -4,7 +4,7 @@
 //         [--product-name TEXT] [--company TEXT] [--description TEXT] [--copyright TEXT]
 //         [--product-version A.B.C.D] [--file-version A.B.C.D]
 //         [--settings FILE --upgrade-code TEXT --passphrase TEXT]
-//         [--dpi-awareness per-monitor|system|unaware]
+//         [--dpi-awareness per-monitor|system|unaware] [--messages FILE]...
 //
 // Writes nothing but the output file, under a temporary name first and then
 // renamed, so that a failed run leaves no half-written executable. Bad input
@@ -75,12 +75,17 @@ int run(const std::vector<std::string>& arguments) {
                                         "--description", "--copyright", "--product-version", "--file-version",
                                         "--settings", "--upgrade-code", "--passphrase", "--dpi-awareness"};
     std::map<std::string, std::string> options;
+    std::vector<std::string> messageFiles;  // --messages, the one option given more than once
     for (size_t i = 1; i < arguments.size(); i += 2) {
         const std::string& option = arguments[i];
-        bool isKnown = false;
+        bool isKnown = option == "--messages";
         for (const char* k : known) isKnown = isKnown || option == k;
         if (!isKnown) return usage("unknown argument '" + option + "'");
         if (i + 1 >= arguments.size()) return usage(option + " needs a value");
+        if (option == "--messages") {
+            messageFiles.push_back(arguments[i + 1]);
+            continue;
+        }
         if (options.count(option)) return usage(option + " given twice");
         options[option] = arguments[i + 1];
     }
@@ -124,6 +129,11 @@ int run(const std::vector<std::string>& arguments) {
     choices.productVersion = given("--product-version");
     choices.fileVersion = given("--file-version");
     choices.dpiAwareness = given("--dpi-awareness");
+    for (const std::string& file : messageFiles) {
+        std::string bytes;
+        if (!readWhole(fs::u8path(file), bytes)) return fail("the messages " + file + " cannot be read");
+        choices.messageFiles.push_back({file, bytes});
+    }
     if (options.count("--dpi-awareness") && choices.dpiAwareness.empty()) return fail("the DPI awareness is empty");
     if (options.count("--settings")) {
         choices.settings = true;
