@@ -1,8 +1,9 @@
 // A launcher branded with messages files shows the texts they give, in
-// place of the built-in German ones. Here the text of string 210, shown when
-// the settings name no main class.
+// place of the built-in German ones, and of two languages the user's. Here
+// the text of string 210, shown when the settings name no main class.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -38,20 +39,30 @@ void brandWithMessages(const fs::path& exe, const std::vector<std::string>& lang
 struct LanguageCase {
     const char* name;
     std::vector<std::string> files;
+    const char* lang;      // LANG of the probe and so of the launcher; null: the rig's
     const char* expected;  // the text of string 210
 };
 
 const LanguageCase kCases[] = {
-    {"EnglishOnly", {"en"}, kEnglish},
-    {"GermanOnly", {"de"}, kGerman},
+    {"EnglishOnly", {"en"}, nullptr, kEnglish},
+    {"GermanOnly", {"de"}, nullptr, kGerman},
+    {"BothForAnEnglishUser", {"de", "en"}, "en_US.UTF-8", kEnglish},
+    {"BothForAGermanUser", {"en", "de"}, "de_DE.UTF-8", kGerman},
 };
 
 class TranslatedMessages : public testing::TestWithParam<std::tuple<Arch, LanguageCase>> {};
 
-TEST_P(TranslatedMessages, ReplaceTheBuiltInTexts) {
+TEST_P(TranslatedMessages, ReplaceTheBuiltInTextsInTheUsersLanguage) {
     const LanguageCase& c = std::get<1>(GetParam());
     AppFolder app(std::get<0>(GetParam()));
     ASSERT_NO_FATAL_FAILURE(brandWithMessages(app.exePath(), c.files));
+    // Wine takes the user's language from its processes' Unix locale (LANG
+    // and LC_ALL); the launcher's inherits the probe's. Each case is a
+    // process of its own.
+    if (c.lang != nullptr) {
+        setenv("LANG", c.lang, 1);
+        setenv("LC_ALL", c.lang, 1);
+    }
 
     LaunchResult result = runLauncher(app, {}, {"click:1"});
 
