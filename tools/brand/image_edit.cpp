@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "brand/little_endian.h"
 #include "brand/resource_section.h"
 
 namespace {
@@ -10,13 +11,6 @@ constexpr unsigned kSecurityDirectory = 4;
 constexpr unsigned kResourceDirectory = 2;
 constexpr unsigned kRelocationDirectory = 5;
 
-std::uint32_t u16(const std::string& b, size_t at) {
-    return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
-}
-std::uint32_t u32(const std::string& b, size_t at) { return u16(b, at) | u16(b, at + 2) << 16; }
-void put32(std::string& b, size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
 std::uint64_t aligned(std::uint64_t value, std::uint64_t alignment) {
     return alignment == 0 ? value : (value + alignment - 1) / alignment * alignment;
 }
@@ -51,24 +45,24 @@ bool replaceImageResources(const std::string& image, const std::vector<ImageReso
     std::vector<ImageResource> old;
     ResourceSectionPlace place;
     if (!readImageResources(image, old, place, error)) return false;
-    size_t pe = u32(image, 0x3C);
+    size_t pe = readU32(image, 0x3C);
     size_t optional = pe + 24;
-    size_t optionalSize = u16(image, pe + 20);
+    size_t optionalSize = readU16(image, pe + 20);
     size_t directories = optional + (place.is64Bit ? 112 : 96);
-    std::uint32_t directoryCount = u32(image, optional + (place.is64Bit ? 108 : 92));
+    std::uint32_t directoryCount = readU32(image, optional + (place.is64Bit ? 108 : 92));
     if (directoryCount <= kRelocationDirectory || directories + 8 * (kRelocationDirectory + 1) > optional + optionalSize)
         return refuse(error, "the image has too few data directories");
-    if (u32(image, directories + 8 * kSecurityDirectory + 4) != 0)
+    if (readU32(image, directories + 8 * kSecurityDirectory + 4) != 0)
         return refuse(error, "the image is signed: brand it first, then sign it");
-    std::uint32_t sectionAlignment = u32(image, optional + 32), fileAlignment = u32(image, optional + 36);
+    std::uint32_t sectionAlignment = readU32(image, optional + 32), fileAlignment = readU32(image, optional + 36);
     if (fileAlignment == 0 || sectionAlignment == 0) return refuse(error, "the image's alignments are zero");
 
     size_t table = optional + optionalSize;
-    size_t count = u16(image, pe + 6);
+    size_t count = readU16(image, pe + 6);
     std::vector<SectionHeader> sections;
     for (size_t i = 0; i < count; ++i) {
         size_t at = table + 40 * i;
-        sections.push_back({at, u32(image, at + 8), u32(image, at + 12), u32(image, at + 16), u32(image, at + 20)});
+        sections.push_back({at, readU32(image, at + 8), readU32(image, at + 12), readU32(image, at + 16), readU32(image, at + 20)});
     }
     size_t resourceIndex = count;
     for (size_t i = 0; i < count; ++i)
@@ -79,7 +73,7 @@ bool replaceImageResources(const std::string& image, const std::vector<ImageReso
         if (sections[i].virtualAddress < sections[i - 1].virtualAddress || sections[i].rawOffset < sections[i - 1].rawOffset)
             return refuse(error, "the image's sections are not in address order");
         for (unsigned d = 0; d < directoryCount && directories + 8 * d + 8 <= optional + optionalSize; ++d) {
-            std::uint32_t rva = u32(image, directories + 8 * d);
+            std::uint32_t rva = readU32(image, directories + 8 * d);
             bool inside = rva >= sections[i].virtualAddress && rva - sections[i].virtualAddress < sections[i].virtualSize;
             if (inside && d != kRelocationDirectory)
                 return refuse(error, "a section after the resources holds more than base relocations");
@@ -97,27 +91,27 @@ bool replaceImageResources(const std::string& image, const std::vector<ImageReso
     std::uint32_t rawSize = static_cast<std::uint32_t>(aligned(used, fileAlignment));
     section.resize(rawSize, '\0');
     result += section;
-    put32(result, resource.at + 8, used);
-    put32(result, resource.at + 16, rawSize);
-    put32(result, directories + 8 * kResourceDirectory + 4, used);
-    std::uint32_t initialisedData = u32(image, optional + 8) - resource.rawSize + rawSize;
+    writeU32(result, resource.at + 8, used);
+    writeU32(result, resource.at + 16, rawSize);
+    writeU32(result, directories + 8 * kResourceDirectory + 4, used);
+    std::uint32_t initialisedData = readU32(image, optional + 8) - resource.rawSize + rawSize;
     std::uint64_t nextAddress = aligned(std::uint64_t(resource.virtualAddress) + used, sectionAlignment);
     std::uint64_t imageEnd = nextAddress;
     for (size_t i = resourceIndex + 1; i < count; ++i) {
         const SectionHeader& s = sections[i];
         std::uint32_t movedBy = static_cast<std::uint32_t>(nextAddress) - s.virtualAddress;
-        put32(result, s.at + 12, static_cast<std::uint32_t>(nextAddress));
-        put32(result, s.at + 20, static_cast<std::uint32_t>(result.size()));
+        writeU32(result, s.at + 12, static_cast<std::uint32_t>(nextAddress));
+        writeU32(result, s.at + 20, static_cast<std::uint32_t>(result.size()));
         result += image.substr(s.rawOffset, s.rawSize);
-        std::uint32_t relocations = u32(image, directories + 8 * kRelocationDirectory);
+        std::uint32_t relocations = readU32(image, directories + 8 * kRelocationDirectory);
         if (relocations >= s.virtualAddress && relocations - s.virtualAddress < s.virtualSize)
-            put32(result, directories + 8 * kRelocationDirectory, relocations + movedBy);
+            writeU32(result, directories + 8 * kRelocationDirectory, relocations + movedBy);
         imageEnd = aligned(nextAddress + (s.virtualSize != 0 ? s.virtualSize : s.rawSize), sectionAlignment);
         nextAddress = imageEnd;
     }
     if (dataEnd < image.size()) result += image.substr(dataEnd);  // whatever follows the sections stays
-    put32(result, optional + 56, static_cast<std::uint32_t>(imageEnd));
-    put32(result, optional + 8, initialisedData);
-    put32(result, optional + 64, imageChecksum(result, optional + 64));
+    writeU32(result, optional + 56, static_cast<std::uint32_t>(imageEnd));
+    writeU32(result, optional + 8, initialisedData);
+    writeU32(result, optional + 64, imageChecksum(result, optional + 64));
     return true;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "brand/little_endian.h"
+
 namespace {
 
 // Named keys sort before ids, names by their code units.
@@ -17,14 +19,6 @@ using Languages = std::map<std::uint16_t, const ImageResource*>;
 using Names = std::map<ResourceKey, Languages, KeyOrder>;
 using Types = std::map<ResourceKey, Names, KeyOrder>;
 
-void put16(std::string& out, size_t at, std::uint32_t value) {
-    out[at] = static_cast<char>(value & 0xFF);
-    out[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-void put32(std::string& out, size_t at, std::uint32_t value) {
-    put16(out, at, value & 0xFFFF);
-    put16(out, at + 2, value >> 16);
-}
 size_t aligned(size_t value, size_t alignment) { return (value + alignment - 1) / alignment * alignment; }
 
 size_t directorySize(size_t entries) { return 16 + 8 * entries; }
@@ -91,9 +85,9 @@ public:
                 size_t at = nextData_;
                 nextData_ = aligned(nextData_ + data.size(), 8);
                 out_.replace(at, data.size(), data);
-                put32(out_, entry, rva_ + static_cast<std::uint32_t>(at));
-                put32(out_, entry + 4, static_cast<std::uint32_t>(data.size()));
-                put32(out_, entry + 8, language.second->codePage);
+                writeU32(out_, entry, rva_ + static_cast<std::uint32_t>(at));
+                writeU32(out_, entry + 4, static_cast<std::uint32_t>(data.size()));
+                writeU32(out_, entry + 8, language.second->codePage);
             }
         }
         return out_;
@@ -111,8 +105,8 @@ private:
     void writeHeader(size_t at, const Level& level) {
         std::uint32_t named = 0, ids = 0;
         for (const auto& item : level) ++(keyOf(item).isName ? named : ids);
-        put16(out_, at + 12, named);
-        put16(out_, at + 14, ids);
+        writeU16(out_, at + 12, named);
+        writeU16(out_, at + 14, ids);
     }
     static const ResourceKey& keyOf(const std::pair<const ResourceKey, Names>& item) { return item.first; }
     static const ResourceKey& keyOf(const std::pair<const ResourceKey, Languages>& item) { return item.first; }
@@ -121,13 +115,13 @@ private:
     void writeEntry(size_t at, const ResourceKey& key, std::uint32_t target) {
         if (key.isName) {
             size_t name = take(nextName_, nameSize(key));
-            put16(out_, name, static_cast<std::uint32_t>(key.name.size()));
-            for (size_t i = 0; i < key.name.size(); ++i) put16(out_, name + 2 + 2 * i, key.name[i]);
-            put32(out_, at, 0x80000000u | static_cast<std::uint32_t>(name));
+            writeU16(out_, name, static_cast<std::uint32_t>(key.name.size()));
+            for (size_t i = 0; i < key.name.size(); ++i) writeU16(out_, name + 2 + 2 * i, key.name[i]);
+            writeU32(out_, at, 0x80000000u | static_cast<std::uint32_t>(name));
         } else {
-            put32(out_, at, key.id);
+            writeU32(out_, at, key.id);
         }
-        put32(out_, at + 4, target);
+        writeU32(out_, at + 4, target);
     }
 
     const Types& types_;
