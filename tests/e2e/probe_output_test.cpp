@@ -114,6 +114,24 @@ TEST(ProbeOutput, ReadsPlaceStylesAndWindowsThatWent) {
     EXPECT_FALSE(stillThere.windows[0].gone) << "another window's record";
 }
 
+// A window may close while the probe reads it (a splash screen the moment
+// main returns): what the probe reports is the window as it was, not the
+// empty fields of a window that is no more.
+TEST(ProbeOutput, WindowDestroyedWhileReadIsReportedAsItWas) {
+    AppFolder app(Arch::x64);
+    fs::copy_file(windowsBuildDir(Arch::x64) / "tests/e2e/programs/probe/vanishing-window.exe", app.exePath(),
+                  fs::copy_options::overwrite_existing);
+    LaunchResult result = runLauncher(app);
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+    ASSERT_EQ(result.windows.size(), 1u) << result;
+    const Window& window = result.windows[0];
+    EXPECT_EQ(window.className, "VanishingWindow") << result;
+    EXPECT_EQ(window.caption, "vanishing") << result;
+    EXPECT_EQ(window.width, 120u) << result;
+    EXPECT_TRUE(window.gone) << result;
+}
+
 TEST(JsonValue, RejectsBrokenText) {
     JsonValue value;
     for (const char* text : {"", "{", R"({"a":})", R"({"a":1,})", R"(["x")", R"({"a":"\q"})", R"({"a":1} x)"})

@@ -177,10 +177,20 @@ void answerNewWindows(const ProcessTree& tree, const RunRequest& request, std::s
             reportDestroyedWhileHidden(tree, hidden);
             continue;
         }
+        std::string settled = describeWindow(window, pid);
+        // Destroyed while it was being read: what could still be read is
+        // partial, so it is reported as it was first seen, and gone.
+        if (!IsWindow(window)) {
+            reportGoneWindows(tree, shown);
+            hidden[window] = {pid, asFirstSeen};
+            seen.erase(window);
+            reportDestroyedWhileHidden(tree, hidden);
+            continue;
+        }
         // Whatever went while this one settled goes first: the order of the
         // records is the order on the screen.
         reportGoneWindows(tree, shown);
-        emitLine(describeWindow(window, pid));
+        emitLine(settled);
         shown[window] = pid;
 
         std::wstring answer = nextAnswer < request.answers.size() ? request.answers[nextAnswer++] : L"wait";
