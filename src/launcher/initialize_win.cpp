@@ -2,7 +2,7 @@
 #include "messages/messages.h"
 #include "platform/console_output.h"
 #include "platform/trace.h"
-#include "resources/download_address.h"
+#include "runtime/download_address.h"
 #include "runtime/candidate_trace.h"
 #include "runtime/runtime_folder.h"
 #include "runtime/runtime_locator.h"
@@ -90,13 +90,18 @@ bool Launcher::settleRuntime() {
     std::wstring message = formatMessage(loadText(jvmType == 1 ? kRuntimeNotFoundServer : kRuntimeNotFound),
                                          {versionRequirementPhrase(minimumVersion, maximumVersion)});
 
+    std::wstring builtInAddress = loadText(kDownloadAddress);
+    const std::wstring& address = chooseDownloadAddress(runtimeNotFound.downloadUrl, builtInAddress);
     if (isConsoleImage()) {
         // What the dialog would say, with its link as a line of its own.
-        writeStandardError(message + L"\r\n" L"" LAUNCHER_DOWNLOAD_ADDRESS L"\r\n");
+        message += L"\r\n";
+        message += address;
+        message += L"\r\n";
+        writeStandardError(message);
         trace({L"dialog 201 written to standard error"});
         return false;
     }
-    RuntimeNotFoundDialog dialog(message, jvmType);
+    RuntimeNotFoundDialog dialog(message, address, jvmType);
     trace({L"dialog 201 shown"});
     if (dialog.show(GetActiveWindow()) != IDOK) return false;
     trace({L"dialog 201 folder ", dialog.chosenFolder.c_str()});

@@ -9,6 +9,7 @@
 
 #include "launcher/one_shot_call.h"
 #include "platform/owned_handle.h"
+#include "runtime/download_address.h"
 #include "runtime/java_version.h"
 #include "splash/splash_screen.h"
 #include "vm/jvm_entry_points.h"
@@ -129,6 +130,7 @@ public:
     bool pairProductNeeded = false;
     bool vendorRegistry = false;
     bool useJavaHome = false;
+    RuntimeNotFoundSettings runtimeNotFound;
     // The executable carries enciphered settings: the trace shows no value read from the settings.
     bool settingsEmbedded = false;
     const wchar_t* traced(const std::wstring& setting) const { return settingsEmbedded ? L"(embedded)" : setting.c_str(); }

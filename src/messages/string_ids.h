@@ -32,4 +32,5 @@ enum StringId : unsigned {
     kReasonAlreadyCreated = 229,    // -5
     kReasonInvalidArguments = 230,  // -6
     kCompanionNotStarted = 231,     // description used with 202
+    kDownloadAddress = 232,         // the runtime download page
 };

@@ -14,13 +14,14 @@ public:
     // Asks the user for a folder; false when the user cancels.
     using FolderPicker = bool (*)(HWND owner, std::wstring& folder);
 
-    RuntimeNotFoundDialog(const std::wstring& message, int jvmType);
+    RuntimeNotFoundDialog(const std::wstring& message, const std::wstring& downloadAddress, int jvmType);
 
     // Modal; IDOK (only with a VM library chosen), IDCANCEL, or -1 when the
     // dialog cannot be created.
     INT_PTR show(HWND owner);
 
     std::wstring message;
+    const std::wstring& downloadAddress;  // control 205 shows and opens it
     int jvmType;
     std::wstring chosenFolder;     // ends in a backslash
     std::wstring chosenVmLibrary;  // empty while the folder offers none

@@ -26,6 +26,8 @@ INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         auto* self = reinterpret_cast<RuntimeNotFoundDialog*>(lParam);
+        // Before the link takes over the control, which sizes itself to its text.
+        SetDlgItemTextW(dialog, kDownloadLink, self->downloadAddress.c_str());
         self->link.attach(GetDlgItem(dialog, kDownloadLink));
         SetDlgItemTextW(dialog, kMessageText, self->message.c_str());
         EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
@@ -58,8 +60,9 @@ INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
 }
 }  // namespace
 
-RuntimeNotFoundDialog::RuntimeNotFoundDialog(const std::wstring& message, int jvmType)
-    : message(message), jvmType(jvmType), pickFolder(browseForRuntimeFolder) {}
+RuntimeNotFoundDialog::RuntimeNotFoundDialog(const std::wstring& message, const std::wstring& downloadAddress,
+                                             int jvmType)
+    : message(message), downloadAddress(downloadAddress), jvmType(jvmType), pickFolder(browseForRuntimeFolder) {}
 
 INT_PTR RuntimeNotFoundDialog::show(HWND owner) {
     INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kRuntimeNotFoundDialogId), owner,

@@ -101,5 +101,6 @@ bool Launcher::loadSettings() {
     pairReturnCode = isYesSetting(layered, kApplicationSection, L"Pair Return Code");
     vendorRegistry = isYesSetting(layered, kRuntimeSection, L"Vendor Registry");
     useJavaHome = isYesSetting(layered, kRuntimeSection, L"Use JAVA_HOME");
+    readSetting(layered, kRuntimeSection, L"Download URL", runtimeNotFound.downloadUrl);
     return true;
 }

@@ -93,6 +93,14 @@ expect messages-same-language 1 "messages file 2: its language is given twice" o
   --messages "$root/messages/en.txt" --messages "$root/messages/en.txt"
 expect messages-broken 1 "the messages .*garbage.ico are not usable: line 1" out/App.exe --image launcher.exe \
   --messages garbage.ico
+expect download-empty 1 "the download address is empty" out/App.exe --image launcher.exe --download-url ""
+for address in 'C:\Windows\notepad.exe' 'file:///C:/x.exe' 'HTTPS://example.org/' 'https:///x' \
+               'https://example.org/ calc.exe' 'https://example.org/"x'; do
+  expect "download-not-web $address" 1 "the download address must be an http:// or https:// address with a host" \
+    out/App.exe --image launcher.exe --download-url "$address"
+done
+expect download-too-long 1 "the download address is longer than 2048 characters" out/App.exe --image launcher.exe \
+  --download-url "https://example.org/$(head -c 2040 /dev/zero | tr '\0' 'x')"
 expect keeps-existing 1 "the version '1' is not four numbers" out/existing.exe --image launcher.exe --product-version 1
 
 # Leading zeros are decimal: the file's version numbers say 1.10.0.0 (the

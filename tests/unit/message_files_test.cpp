@@ -9,6 +9,7 @@
 
 #include "brand/brand_choices.h"
 #include "brand/dialog_template.h"
+#include "brand/download_address_resources.h"
 #include "brand/message_file.h"
 #include "brand/pe_resources.h"
 
@@ -144,6 +145,47 @@ TEST(DialogTemplates, TakeOtherTextsAndKeepTheRest) {
             EXPECT_TRUE(back.items[i].title == translated.items[i].title) << i;
         }
     }
+}
+
+// The download address replaces string 232 and dialog 201's link in every
+// language the image holds, and nothing else of them.
+TEST(DownloadAddressResources, ReplaceTheAddressInEveryLanguage) {
+    BrandChoices choices;
+    choices.messageFiles = {{"en.txt", readFile(LAUNCHER_SOURCE_DIR "/messages/en.txt")},
+                            {"de.txt", readFile(LAUNCHER_SOURCE_DIR "/messages/de.txt")}};
+    choices.downloadUrl = "https://adoptium.net/de/temurin/releases/?version=21&os=windows";
+    const std::u16string address = u"https://adoptium.net/de/temurin/releases/?version=21&os=windows";
+    std::vector<ImageResource> resources = launcherResources();
+    std::string error;
+    ASSERT_TRUE(applyBrandChoices(choices, resources, error)) << error;
+
+    std::map<std::uint16_t, std::u16string> strings231, strings232, links;
+    for (const ImageResource& r : resources) {
+        if (r.type.id == 6 && r.name.id == 15) {
+            std::vector<std::pair<std::uint16_t, std::u16string>> strings;
+            ASSERT_TRUE(readStringBlock(r.data, 15, strings, error)) << error;
+            for (const auto& s : strings) {
+                if (s.first == 231) strings231[r.language] = s.second;
+                if (s.first == 232) strings232[r.language] = s.second;
+            }
+        } else if (r.type.id == 5 && r.name.id == 201) {
+            DialogTemplate dialog;
+            ASSERT_TRUE(readDialogTemplate(r.data, dialog, error)) << error;
+            for (const DialogItem& item : dialog.items)
+                if (item.id == 205) links[r.language] = item.title;
+        }
+    }
+    const std::map<std::uint16_t, std::u16string> everywhere = {{0x409, address}, {0x407, address}};
+    EXPECT_TRUE(strings232 == everywhere);
+    EXPECT_TRUE(links == everywhere);
+    EXPECT_TRUE(strings231[0x409] == u"could not start the companion program") << "the other texts stay";
+    EXPECT_TRUE(strings231[0x407] == u"konnte das Partnerprogramm nicht starten");
+
+    std::vector<ImageResource> unchanged = launcherResources(), tried = unchanged;
+    EXPECT_FALSE(applyDownloadAddress("javascript:alert(1)", tried, error));
+    EXPECT_NE(error.find("http:// or https://"), std::string::npos) << error;
+    EXPECT_TRUE(tried.size() == unchanged.size() && std::equal(tried.begin(), tried.end(), unchanged.begin(),
+        [](const ImageResource& a, const ImageResource& b) { return a.data == b.data; }));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ using namespace window_test;
 namespace {
 
 const wchar_t kMessage[] = L"Bitte eine JRE (minimum Version 1.8) installieren:";
+const wchar_t kAddress[] = L"https://www.java.com/de/download/";
 
 // The folders the replaced picker hands out, one per Browse; an empty entry
 // stands for the user cancelling the picker.
@@ -69,7 +70,8 @@ protected:
 }  // namespace
 
 TEST_F(RuntimeNotFoundDialogTest, OpensWithTheMessageTheLinkAndOkDisabled) {
-    RuntimeNotFoundDialog dialog(kMessage, 0);
+    // The address is the caller's, not the one of the template.
+    RuntimeNotFoundDialog dialog(kMessage, L"https://example.org/get-java/", 0);
     dialog.pickFolder = scriptedPicker;
     std::wstring message, folder, address, browseText;
     bool ok = true, okAfterPostedOk = true, stillOpen = false, linkNotifies = false;
@@ -92,7 +94,7 @@ TEST_F(RuntimeNotFoundDialogTest, OpensWithTheMessageTheLinkAndOkDisabled) {
     EXPECT_EQ(run.result, IDCANCEL);
     EXPECT_EQ(message, kMessage);
     EXPECT_EQ(folder, L"");
-    EXPECT_EQ(address, L"https://www.java.com/de/download/");
+    EXPECT_EQ(address, L"https://example.org/get-java/");
     EXPECT_EQ(browseText, L"Durchsuche...");
     EXPECT_TRUE(linkNotifies);
     EXPECT_FALSE(ok);
@@ -104,7 +106,7 @@ TEST_F(RuntimeNotFoundDialogTest, OpensWithTheMessageTheLinkAndOkDisabled) {
 }
 
 TEST_F(RuntimeNotFoundDialogTest, BrowseEnablesOkOnlyForAFolderWithAVmLibrary) {
-    RuntimeNotFoundDialog dialog(kMessage, 0);
+    RuntimeNotFoundDialog dialog(kMessage, kAddress, 0);
     dialog.pickFolder = scriptedPicker;
     pickerAnswers = {client_, empty_, server_};
     struct Seen {
@@ -139,7 +141,7 @@ TEST_F(RuntimeNotFoundDialogTest, BrowseEnablesOkOnlyForAFolderWithAVmLibrary) {
 }
 
 TEST_F(RuntimeNotFoundDialogTest, ServerTypeAcceptsOnlyTheServerVm) {
-    RuntimeNotFoundDialog dialog(kMessage, 1);
+    RuntimeNotFoundDialog dialog(kMessage, kAddress, 1);
     dialog.pickFolder = scriptedPicker;
     pickerAnswers = {client_, server_};
     bool okWithClient = true, okWithServer = false;
@@ -161,7 +163,7 @@ TEST_F(RuntimeNotFoundDialogTest, ServerTypeAcceptsOnlyTheServerVm) {
 TEST_F(RuntimeNotFoundDialogTest, AFolderEndingInABackslashGetsNoSecondOne) {
     // The way the browser reports a drive root: with its backslash.
     std::wstring root = server_ + L"\\";
-    RuntimeNotFoundDialog dialog(kMessage, 1);
+    RuntimeNotFoundDialog dialog(kMessage, kAddress, 1);
     dialog.pickFolder = scriptedPicker;
     pickerAnswers = {root};
     std::wstring shown;
@@ -178,7 +180,7 @@ TEST_F(RuntimeNotFoundDialogTest, AFolderEndingInABackslashGetsNoSecondOne) {
 }
 
 TEST_F(RuntimeNotFoundDialogTest, ACancelledPickerChangesNothing) {
-    RuntimeNotFoundDialog dialog(kMessage, 0);
+    RuntimeNotFoundDialog dialog(kMessage, kAddress, 0);
     dialog.pickFolder = scriptedPicker;
     pickerAnswers = {L"", client_, L""};
     std::wstring shownFirst, shownLast;
@@ -217,7 +219,7 @@ TEST_F(RuntimeNotFoundDialogTest, CancelEscapeAndTheCloseBoxAllCancel) {
     for (const Way& way : ways) {
         pickerAnswers = {client_};
         pickerCalls = 0;
-        RuntimeNotFoundDialog dialog(kMessage, 0);
+        RuntimeNotFoundDialog dialog(kMessage, kAddress, 0);
         dialog.pickFolder = scriptedPicker;
         bool ok = false;
         DialogRun run = runDialog(dialog, nullptr, [&](HWND w) {
@@ -234,7 +236,7 @@ TEST_F(RuntimeNotFoundDialogTest, CancelEscapeAndTheCloseBoxAllCancel) {
 }
 
 TEST_F(RuntimeNotFoundDialogTest, ShowFailsWithoutAUsableOwner) {
-    RuntimeNotFoundDialog dialog(kMessage, 0);
+    RuntimeNotFoundDialog dialog(kMessage, kAddress, 0);
     dialog.pickFolder = scriptedPicker;
     // A window handle that names no window.
     EXPECT_EQ(dialog.show(reinterpret_cast<HWND>(static_cast<INT_PTR>(0x7FF0))), -1);

@@ -16,6 +16,7 @@ using namespace window_test;
 
 namespace {
 const wchar_t kMessage[] = L"Bitte eine JRE installieren:";
+const wchar_t kAddress[] = L"https://www.java.com/de/download/";
 }  // namespace
 
 namespace {
@@ -59,7 +60,7 @@ TEST(RuntimeNotFoundDialogWindow, CentresOverAVisibleOwnerElseOverTheWorkArea) {
         HWND owner = c.width > 0 ? createOwner(c.x, c.y, c.width, c.height, c.show) : nullptr;
         RECT ownerRect = {};
         if (owner != nullptr) GetWindowRect(owner, &ownerRect);
-        RuntimeNotFoundDialog dialog(kMessage, 0);
+        RuntimeNotFoundDialog dialog(kMessage, kAddress, 0);
         RECT placed = {}, area = {};
         HWND ownerSeen = nullptr;
         DialogRun run = runDialog(dialog, owner, [&](HWND w) {
@@ -92,7 +93,7 @@ TEST(RuntimeNotFoundDialogWindow, CentresOverAVisibleOwnerElseOverTheWorkArea) {
 TEST(RuntimeNotFoundDialogWindow, TheDownloadLinkUsesTheUsersLinkColour) {
     ScopedUserValue linkColor(kLinkColorsKey, L"Anchor Color");
     ASSERT_TRUE(linkColor.setText(L"255,0,0"));
-    RuntimeNotFoundDialog dialog(kMessage, 0);
+    RuntimeNotFoundDialog dialog(kMessage, L"https://example.org/a-longer-address-than-the-template-holds/", 0);
     std::set<COLORREF> colors;
     std::wstring tooltipText;
     DialogRun run = runDialog(dialog, nullptr, [&](HWND w) {
@@ -114,13 +115,13 @@ TEST(RuntimeNotFoundDialogWindow, TheDownloadLinkUsesTheUsersLinkColour) {
     EXPECT_TRUE(colors.count(RGB(255, 0, 0)));
     EXPECT_FALSE(colors.count(RGB(0, 0, 255)));
     EXPECT_EQ(dialog.link.linkColor, RGB(255, 0, 0));
-    EXPECT_EQ(tooltipText, L"https://www.java.com/de/download/");
+    EXPECT_EQ(tooltipText, L"https://example.org/a-longer-address-than-the-template-holds/");
 }
 
 TEST(RuntimeNotFoundDialogWindow, BrowsesWithTheShellsFolderBrowser) {
     // The default picker: the shell's browser, owned by the dialog, titled
     // with string 214 and without a button for new folders.
-    RuntimeNotFoundDialog dialog(kMessage, 0);
+    RuntimeNotFoundDialog dialog(kMessage, kAddress, 0);
     std::wstring title = loadText(kBrowseForRuntimeTitle);
     ASSERT_FALSE(title.empty());
     HWND browser = nullptr, browserOwner = nullptr, window = nullptr;

@@ -22,6 +22,9 @@ struct BrandChoices {
     // Message files (messages/README.md), each with the name it is known by
     // in a refusal; the image then holds exactly their languages.
     std::vector<std::pair<std::string, std::string>> messageFiles;  // name, bytes
+    // The runtime download page (UTF-8) in place of the messages' own, in
+    // every language; empty keeps them.
+    std::string downloadUrl;
     // Settings to embed, enciphered as embed-settings does (RCDATA 9000 and 8000).
     bool settings = false;
     std::string settingsFile;  // the file's bytes: UTF-8, or UTF-16LE with its mark

@@ -5,6 +5,7 @@
 //         [--product-version A.B.C.D] [--file-version A.B.C.D]
 //         [--settings FILE --upgrade-code TEXT --passphrase TEXT]
 //         [--dpi-awareness per-monitor|system|unaware] [--messages FILE]...
+//         [--download-url https://...]
 //
 // Writes nothing but the output file, under a temporary name first and then
 // renamed, so that a failed run leaves no half-written executable. Bad input
@@ -73,7 +74,8 @@ bool writeAtomically(const fs::path& out, const std::string& bytes, std::string&
 int run(const std::vector<std::string>& arguments) {
     static const char* const known[] = {"--image", "--out", "--name", "--icon", "--product-name", "--company",
                                         "--description", "--copyright", "--product-version", "--file-version",
-                                        "--settings", "--upgrade-code", "--passphrase", "--dpi-awareness"};
+                                        "--settings", "--upgrade-code", "--passphrase", "--dpi-awareness",
+                                        "--download-url"};
     std::map<std::string, std::string> options;
     std::vector<std::string> messageFiles;  // --messages, the one option given more than once
     for (size_t i = 1; i < arguments.size(); i += 2) {
@@ -135,6 +137,8 @@ int run(const std::vector<std::string>& arguments) {
         choices.messageFiles.push_back({file, bytes});
     }
     if (options.count("--dpi-awareness") && choices.dpiAwareness.empty()) return fail("the DPI awareness is empty");
+    choices.downloadUrl = given("--download-url");
+    if (options.count("--download-url") && choices.downloadUrl.empty()) return fail("the download address is empty");
     if (options.count("--settings")) {
         choices.settings = true;
         if (!readWhole(fs::u8path(given("--settings")), choices.settingsFile))
