@@ -14,7 +14,9 @@ public:
     // Asks the user for a folder; false when the user cancels.
     using FolderPicker = bool (*)(HWND owner, std::wstring& folder);
 
+    // The dialog keeps a reference to the address, which must outlive it.
     RuntimeNotFoundDialog(const std::wstring& message, const std::wstring& downloadAddress, int jvmType);
+    RuntimeNotFoundDialog(const std::wstring& message, std::wstring&& downloadAddress, int jvmType) = delete;
 
     // Modal; IDOK (only with a VM library chosen), IDCANCEL, or -1 when the
     // dialog cannot be created.

@@ -17,7 +17,7 @@ using namespace window_test;
 namespace {
 
 const wchar_t kMessage[] = L"Bitte eine JRE (minimum Version 1.8) installieren:";
-const wchar_t kAddress[] = L"https://www.java.com/de/download/";
+const std::wstring kAddress = L"https://www.java.com/de/download/";
 
 // The folders the replaced picker hands out, one per Browse; an empty entry
 // stands for the user cancelling the picker.
@@ -71,14 +71,15 @@ protected:
 
 TEST_F(RuntimeNotFoundDialogTest, OpensWithTheMessageTheLinkAndOkDisabled) {
     // The address is the caller's, not the one of the template.
-    RuntimeNotFoundDialog dialog(kMessage, L"https://example.org/get-java/", 0);
+    const std::wstring address = L"https://example.org/get-java/";
+    RuntimeNotFoundDialog dialog(kMessage, address, 0);
     dialog.pickFolder = scriptedPicker;
-    std::wstring message, folder, address, browseText;
+    std::wstring message, folder, shownAddress, browseText;
     bool ok = true, okAfterPostedOk = true, stillOpen = false, linkNotifies = false;
     DialogRun run = runDialog(dialog, nullptr, [&](HWND window) {
         message = windowText(GetDlgItem(window, 203));
         folder = shownFolder(window);
-        address = windowText(GetDlgItem(window, 205));
+        shownAddress = windowText(GetDlgItem(window, 205));
         browseText = windowText(GetDlgItem(window, 202));
         linkNotifies = (GetWindowLongPtrW(GetDlgItem(window, 205), GWL_STYLE) & SS_NOTIFY) != 0;
         ok = okEnabled(window);
@@ -94,7 +95,7 @@ TEST_F(RuntimeNotFoundDialogTest, OpensWithTheMessageTheLinkAndOkDisabled) {
     EXPECT_EQ(run.result, IDCANCEL);
     EXPECT_EQ(message, kMessage);
     EXPECT_EQ(folder, L"");
-    EXPECT_EQ(address, L"https://example.org/get-java/");
+    EXPECT_EQ(shownAddress, address);
     EXPECT_EQ(browseText, L"Durchsuche...");
     EXPECT_TRUE(linkNotifies);
     EXPECT_FALSE(ok);

@@ -16,7 +16,7 @@ using namespace window_test;
 
 namespace {
 const wchar_t kMessage[] = L"Bitte eine JRE installieren:";
-const wchar_t kAddress[] = L"https://www.java.com/de/download/";
+const std::wstring kAddress = L"https://www.java.com/de/download/";
 }  // namespace
 
 namespace {
@@ -93,7 +93,8 @@ TEST(RuntimeNotFoundDialogWindow, CentresOverAVisibleOwnerElseOverTheWorkArea) {
 TEST(RuntimeNotFoundDialogWindow, TheDownloadLinkUsesTheUsersLinkColour) {
     ScopedUserValue linkColor(kLinkColorsKey, L"Anchor Color");
     ASSERT_TRUE(linkColor.setText(L"255,0,0"));
-    RuntimeNotFoundDialog dialog(kMessage, L"https://example.org/a-longer-address-than-the-template-holds/", 0);
+    const std::wstring address = L"https://example.org/a-longer-address-than-the-template-holds/";
+    RuntimeNotFoundDialog dialog(kMessage, address, 0);
     std::set<COLORREF> colors;
     std::wstring tooltipText;
     DialogRun run = runDialog(dialog, nullptr, [&](HWND w) {
@@ -115,7 +116,7 @@ TEST(RuntimeNotFoundDialogWindow, TheDownloadLinkUsesTheUsersLinkColour) {
     EXPECT_TRUE(colors.count(RGB(255, 0, 0)));
     EXPECT_FALSE(colors.count(RGB(0, 0, 255)));
     EXPECT_EQ(dialog.link.linkColor, RGB(255, 0, 0));
-    EXPECT_EQ(tooltipText, L"https://example.org/a-longer-address-than-the-template-holds/");
+    EXPECT_EQ(tooltipText, address);
 }
 
 TEST(RuntimeNotFoundDialogWindow, BrowsesWithTheShellsFolderBrowser) {
