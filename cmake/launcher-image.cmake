@@ -1,6 +1,5 @@
 # How a launcher image is linked from its objects, libraries and resource
-# script. The normal build and every branded build of an application
-# (tools/make-launcher) call this, so both give the same kind of image.
+# script: the windowed and the console image alike.
 function(launcher_image_options target rc_file arch)
   target_link_options(${target} PRIVATE -municode -static -s -Wl,--gc-sections
                       $<$<STREQUAL:${arch},x86>:-Wl,--large-address-aware>)

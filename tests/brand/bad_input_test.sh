@@ -41,7 +41,7 @@ expect() {
   cases=$((cases + 1))
   [[ " $* " == *" --name "* ]] || defaults+=(--name App)
   [[ " $* " == *" --out "* ]] && out=${*: -1} || defaults+=(--out "$out")
-  err=$(bash "$script" "${defaults[@]}" --build-dir "$work/build" "$@" 2>&1 >/dev/null)
+  err=$(bash "$script" "${defaults[@]}" "$@" 2>&1 >/dev/null)
   status=$?
   if [ "$status" -ne 1 ]; then
     echo "FAILED $name: exit status $status, want 1; stderr: $err"; failures=$((failures + 1)); return
@@ -55,10 +55,10 @@ expect() {
   echo "ok $name: $err"
 }
 
-expect missing-icon "icon .*none.ico does not exist" --icon none.ico
-expect icon-folder "icon .*folder.ico is not a file" --icon folder.ico
+expect missing-icon "the icon none.ico cannot be read" --icon none.ico
+expect icon-folder "the icon folder.ico cannot be read" --icon folder.ico
 expect short-icon "shorter than its 6-byte header" --icon short.ico
-expect png-as-icon "image.png is not an icon file" --icon image.png
+expect png-as-icon "not an icon file: its header says reserved 20617, type 18254" --icon image.png
 expect reserved-not-0 "reserved 1, type 1" --icon reserved.ico
 expect cursor-not-icon "reserved 0, type 2" --icon cursor.ico
 expect no-images "holds no images" --icon empty-dir.ico
@@ -66,23 +66,44 @@ expect directory-cut-short "cut short: 2 directory entries" --icon cut-dir.ico
 expect image-past-end "image 1 \\(300 bytes at 22\\) lies outside" --icon outside.ico
 expect image-in-header "image 1 \\(8 bytes at 4\\) lies outside" --icon before-dir.ico
 expect image-empty "image 1 \\(0 bytes at 22\\)" --icon zero-size.ico
-expect three-numbers "--product-version '1.2.3' is not a version of four numbers" --product-version 1.2.3
-expect five-numbers "--file-version '1.2.3.4.5' is not a version of four numbers" --file-version 1.2.3.4.5
-expect letters "--product-version '1.2.3.beta' is not" --product-version 1.2.3.beta
-expect empty-version "--file-version '' is not" --file-version ""
-expect number-too-big "65536 is more than 65535" --product-version 1.65536.0.0
-expect line-break "--copyright holds a control character" --copyright $'first\nsecond'
-expect not-utf8 "--company is not UTF-8" --company $'caf\xe9'
+expect three-numbers "the version '1.2.3' is not four numbers" --product-version 1.2.3
+expect five-numbers "the version '1.2.3.4.5' is not four numbers" --file-version 1.2.3.4.5
+expect letters "the version '1.2.3.beta' is not" --product-version 1.2.3.beta
+expect empty-version "--file-version: the version '' is not" --file-version ""
+expect number-too-big "the version '1.65536.0.0' is not four numbers from 0 to 65535" --product-version 1.65536.0.0
+expect line-break "the copyright holds a control character" --copyright $'first\nsecond'
+expect not-utf8 "the company is not UTF-8" --company $'caf\xe9'
 expect name-with-path "name '../App' is not usable" --name ../App
 expect device-name "name 'NUL' is not usable" --name NUL
-expect settings-missing "settings were refused: cannot read .*none.ini" --settings none.ini "${keys[@]}"
-expect settings-empty "settings were refused: .*empty" --settings empty.ini "${keys[@]}"
-expect settings-not-utf8 "settings were refused: .*not valid UTF-8" --settings bad-utf8.ini "${keys[@]}"
-expect passphrase-not-ascii "settings were refused: .*--passphrase must be printable ASCII" \
+expect settings-missing "the settings none.ini cannot be read" --settings none.ini "${keys[@]}"
+expect settings-empty "the settings text is empty" --settings empty.ini "${keys[@]}"
+expect settings-not-utf8 "the settings are not usable: not valid UTF-8" --settings bad-utf8.ini "${keys[@]}"
+expect passphrase-not-ascii "the passphrase must be printable ASCII" \
        --settings good.ini --upgrade-code "{X}" --passphrase "Schlüssel"
+# An icon whose directory looks right and whose image is 40 times "A".
+printf '\x00\x00\x01\x00\x01\x00\x10\x10\x10\x00\x01\x00\x04\x00\x28\x00\x00\x00\x16\x00\x00\x00' >garbage.ico
+head -c 40 /dev/zero | tr '\0' 'A' >>garbage.ico
+expect garbage-icon "image 1 .*is neither a PNG image nor a bitmap" --icon garbage.ico
+printf 'language = 0409\nstring 202 = only one\n' >short-messages.txt
+expect messages-incomplete "messages file 1: 'dialog 201 caption' is missing" --messages short-messages.txt
+expect download-not-web "the download address must be an http:// or https:// address" --download-url 'C:\Windows\notepad.exe'
+expect dpi-unknown "the DPI awareness 'sharp' is none of" --dpi-awareness sharp
 expect out-under-a-file "output folder .*a-file/sub cannot be created" --out "$work/a-file/sub"
 expect out-is-a-file "output folder .*a-file is a file" --out "$work/a-file"
 [ "$(cat a-file)" = "not a folder" ] || { echo "FAILED out-is-a-file: the file was changed"; failures=$((failures + 1)); }
+
+# Where the 64-bit companion is to go stands a folder: refused before the
+# x86 executable is written, so no half of a pair is left.
+cases=$((cases + 1))
+mkdir -p pair/x64/App.exe
+err=$(bash "$script" --name App --out "$work/pair" --x64 2>&1 >/dev/null)
+status=$?
+if [ "$status" -eq 1 ] && grep -q "the output .*pair/x64/App.exe is a folder" <<<"$err" && [ ! -e pair/App.exe ] &&
+   [ -z "$(find pair -name '.make-launcher-*')" ]; then
+  echo "ok companion-place-is-a-folder: $err"
+else
+  echo "FAILED companion-place-is-a-folder: exit status $status, stderr '$err', $(ls -A pair)"; failures=$((failures + 1))
+fi
 
 echo "$cases cases, $failures failed"
 [ "$failures" -eq 0 ]

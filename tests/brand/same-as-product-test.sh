@@ -1,25 +1,18 @@
 #!/usr/bin/env bash
-# A launcher made with nothing but the name "launcher" is the product itself:
-# byte for byte build/x86/launcher.exe, but for the link time and the
-# checksum in the PE header. So a branded build changes only what it is given.
-#   same-as-product-test.sh SCRIPT PRODUCT_EXE WORK_DIR  (LAUNCHER_X86_BUILD_DIR as for the script)
+# A launcher made with nothing but the name "launcher" holds the product's
+# own resources and every other byte of it: branded once more with the same
+# choices, it and the product give the same bytes (the tool lays out the
+# resource section from the resources alone, and sets the checksum). So a
+# branded launcher changes only what it is given.
+#   same-as-product-test.sh SCRIPT PRODUCT_EXE WORK_DIR  (BRAND_TOOL and the build folders as for the script)
 set -euo pipefail
 script=$1 product=$2 work=$3
 rm -rf "$work"
-bash "$script" --name launcher --out "$work/out" --build-dir "$work/build"
+bash "$script" --name launcher --out "$work/out"
 built=$work/out/launcher.exe
-
-pe=$(od -An -v -tu4 --endian=little -j60 -N4 "$product" | tr -d ' ')
-allowed=" "
-for offset in $((pe + 8)) $((pe + 88)); do  # TimeDateStamp, CheckSum
-  for k in 0 1 2 3; do allowed+="$((offset + k + 1)) "; done  # cmp counts from 1
-done
 [ "$(stat -c %s "$built")" = "$(stat -c %s "$product")" ] ||
   { echo "sizes differ: $(stat -c %s "$built") against $(stat -c %s "$product")"; exit 1; }
-differing=$(cmp -l "$built" "$product" | awk '{print $1}' || true)
-unexpected=0
-for at in $differing; do
-  [[ $allowed == *" $at "* ]] || { echo "byte $at differs"; unexpected=$((unexpected + 1)); }
-done
-echo "$(wc -w <<<"$differing") bytes differ, $unexpected outside the time stamp and checksum"
-[ "$unexpected" -eq 0 ]
+"$BRAND_TOOL" --image "$built" --out "$work/again.exe" --name launcher >/dev/null
+"$BRAND_TOOL" --image "$product" --out "$work/product.exe" --name launcher >/dev/null
+cmp "$work/again.exe" "$work/product.exe"
+echo "the same resources and the same other bytes"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "brand/download_address_resources.h"
+#include "brand/download_address_resources.h"
 #include "brand/icon_file.h"
 #include "brand/icon_resources.h"
 #include "brand/message_resources.h"
@@ -311,6 +312,7 @@ bool applyBrandChoices(const BrandChoices& choices, std::vector<ImageResource>& 
         }
         if (!applyMessageFiles(files, working, error)) return false;
     }
+    if (!choices.downloadUrl.empty() && !applyDownloadAddress(choices.downloadUrl, working, error)) return false;
     if (!choices.downloadUrl.empty() && !applyDownloadAddress(choices.downloadUrl, working, error)) return false;
 
     // Everything is checked: now the resources change.

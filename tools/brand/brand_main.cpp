@@ -131,6 +131,10 @@ int run(const std::vector<std::string>& arguments) {
     choices.productVersion = given("--product-version");
     choices.fileVersion = given("--file-version");
     choices.dpiAwareness = given("--dpi-awareness");
+    // Empty would mean "the launcher's own": given empty, it is a mistake.
+    for (const char* option : {"--product-version", "--file-version"})
+        if (options.count(option) && given(option).empty())
+            return fail(std::string(option) + ": the version '' is not four numbers from 0 to 65535 (A.B.C.D)");
     for (const std::string& file : messageFiles) {
         std::string bytes;
         if (!readWhole(fs::u8path(file), bytes)) return fail("the messages " + file + " cannot be read");
