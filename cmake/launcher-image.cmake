@@ -1,7 +1,8 @@
 # How a launcher image is linked from its objects, libraries and resource
 # script: the windowed and the console image alike.
 function(launcher_image_options target rc_file arch)
-  target_link_options(${target} PRIVATE -municode -static -s -Wl,--gc-sections
+  # No link time in the header: the same sources give the same image.
+  target_link_options(${target} PRIVATE -municode -static -s -Wl,--gc-sections -Wl,--no-insert-timestamp
                       $<$<STREQUAL:${arch},x86>:-Wl,--large-address-aware>)
   # The launcher starts at its own entry point (launcher/main_win.cpp), not
   # in the C runtime's start-up code; x86 symbols carry a leading underscore.

@@ -15,7 +15,7 @@ packages=(
   cmake ninja-build pkg-config perl-base
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools binutils-mingw-w64
   wine wine64 wine32:i386 wine32-preloader:i386
-  qemu-user-static xvfb x11-utils imagemagick procps
+  qemu-user-static xvfb x11-utils imagemagick procps zip unzip
   openjdk-17-jdk-headless
   googletest libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   clang libclang-rt-14-dev
