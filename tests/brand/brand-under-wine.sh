@@ -14,6 +14,7 @@ WINEDEBUG=-all /usr/lib/wine/wine64 "$tool" --image "$(winpath "$image")" --out 
   --product-name "Hello Ürün" --product-version 2.3.4.5 --file-version 2.3.4.17 \
   --company 'ACME; "Quoted" \ Ltd.' --description "Hello launcher" --copyright "© 2026 ACME" \
   --settings "$(winpath "$root/tests/data/brand-settings.ini")" \
-  --upgrade-code "{5D2B8F11-3C47-4E9A-B0D6-7A1E2C9F4B38}" --passphrase "brand test passphrase"
+  --upgrade-code "{5D2B8F11-3C47-4E9A-B0D6-7A1E2C9F4B38}" --passphrase "brand test passphrase" \
+  --dpi-awareness system
 cmp "$work/Brand Test.exe" "$native/Brand Test.exe"
 echo "brand.exe under Wine made the same $(stat -c %s "$work/Brand Test.exe") bytes as the native tool"

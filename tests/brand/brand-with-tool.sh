@@ -20,7 +20,8 @@ for arch in x86 x64; do
       --product-name "Hello Ürün" --product-version 2.3.4.5 --file-version 2.3.4.17 \
       --company 'ACME; "Quoted" \ Ltd.' --description "Hello launcher" --copyright "© 2026 ACME" \
       --settings "$root/tests/data/brand-settings.ini" \
-      --upgrade-code "{5D2B8F11-3C47-4E9A-B0D6-7A1E2C9F4B38}" --passphrase "brand test passphrase"
+      --upgrade-code "{5D2B8F11-3C47-4E9A-B0D6-7A1E2C9F4B38}" --passphrase "brand test passphrase" \
+  --dpi-awareness system
   done
   cmp "$folder/Brand Test.exe" "$out/again/$arch/Brand Test.exe"
 done

@@ -1,10 +1,11 @@
 // Reads a built launcher back as Windows sees it: its first icon group (the
 // one Explorer and the taskbar show) must hold exactly the images of the .ico
-// it was built with, and its version information the texts and numbers it
-// was given. Two images are checked: the branded one that make-launcher.sh
-// built for the test (BRAND_EXE, BRAND_ICON) and the normal launcher.exe with
-// our default icon (LAUNCHER_EXE, LAUNCHER_ICON); all four are Windows paths
-// in the environment. The branded texts are those of tests/brand/CMakeLists.txt.
+// it was built with, its version information the texts and numbers it was
+// given, and its manifest the DPI awareness it was given. Two images are
+// checked: the branded one made for the test (BRAND_EXE, BRAND_ICON) and the
+// normal launcher.exe with our default icon (LAUNCHER_EXE, LAUNCHER_ICON);
+// all four are Windows paths in the environment. The branded choices are
+// those of build-branded.sh.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,9 @@ struct ImageCase {
     WORD productVersion[4];
     // Name and expected value of each text; nullptr: the text must be absent.
     std::vector<std::pair<const wchar_t*, const wchar_t*>> texts;
+    // The manifest's DPI elements; nullptr: the element must be absent.
+    const char* dpiAware;
+    const char* dpiAwareness;
 };
 
 void PrintTo(const ImageCase& image, std::ostream* out) { *out << image.name; }
@@ -105,7 +109,8 @@ const ImageCase kImages[] = {
       {L"ProductVersion", L"2.3.4.5"},
       {L"FileVersion", L"2.3.4.17"},
       {L"InternalName", L"Brand Test"},
-      {L"OriginalFilename", L"Brand Test.exe"}}},
+      {L"OriginalFilename", L"Brand Test.exe"}},
+     "true", nullptr},  // branded with --dpi-awareness system
     {"Default", L"LAUNCHER_EXE", L"LAUNCHER_ICON", {1, 0, 0, 0}, {1, 0, 0, 0},
      {{L"ProductName", L"Java Launcher"},
       {L"CompanyName", nullptr},
@@ -114,7 +119,8 @@ const ImageCase kImages[] = {
       {L"ProductVersion", L"1.0.0.0"},
       {L"FileVersion", L"1.0.0.0"},
       {L"InternalName", L"launcher"},
-      {L"OriginalFilename", L"launcher.exe"}}},
+      {L"OriginalFilename", L"launcher.exe"}},
+     "true/PM", "PerMonitorV2, PerMonitor, system"},
 };
 
 class LauncherImage : public testing::TestWithParam<ImageCase> {
@@ -179,6 +185,30 @@ TEST_P(LauncherImage, VersionInformationHoldsTheGivenTextsAndNumbers) {
             EXPECT_EQ(std::wstring(value), text.second);
         }
     }
+}
+
+// The text of the one element <tag ...>text</tag>, "(none)" without one, "(more)" with several.
+std::string elementText(const std::string& xml, const std::string& tag) {
+    size_t at = xml.find("<" + tag + " "), end = std::string::npos;
+    if (at == std::string::npos) at = xml.find("<" + tag + ">");
+    if (at == std::string::npos) return "(none)";
+    if (xml.find("<" + tag + " ", at + 1) != std::string::npos || xml.find("<" + tag + ">", at + 1) != std::string::npos)
+        return "(more)";
+    size_t start = xml.find('>', at) + 1;
+    end = xml.find("</" + tag + ">", start);
+    return end == std::string::npos ? "(open)" : xml.substr(start, end - start);
+}
+
+TEST_P(LauncherImage, ManifestDeclaresTheChosenDpiAwareness) {
+    LoadedLibrary module(LoadLibraryExW(exe_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    ASSERT_TRUE(module) << "LoadLibraryExW failed: " << GetLastError();
+    // RT_MANIFEST 1 is the one the loader reads for an executable.
+    std::vector<std::uint8_t> bytes = resourceBytes(module.get(), RT_MANIFEST, MAKEINTRESOURCEW(1));
+    ASSERT_FALSE(bytes.empty());
+    std::string manifest(bytes.begin(), bytes.end());
+    EXPECT_EQ(elementText(manifest, "dpiAware"), GetParam().dpiAware) << manifest;
+    EXPECT_EQ(elementText(manifest, "dpiAwareness"), GetParam().dpiAwareness ? GetParam().dpiAwareness : "(none)")
+        << manifest;
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltImages, LauncherImage, testing::ValuesIn(kImages),

@@ -19,5 +19,5 @@ exec bash "$root/scripts/make-launcher.sh" --name "Brand Test" --out "$1" \
   --icon "$root/tests/data/brand-test.ico" \
   --product-name "Hello Ürün" --product-version 2.3.4.5 --file-version 2.3.4.17 \
   --company 'ACME; "Quoted" \ Ltd.' --description "Hello launcher" --copyright "© 2026 ACME" \
-  --settings "$settings" --upgrade-code "$upgrade_code" --passphrase "$passphrase" \
+  --settings "$settings" --upgrade-code "$upgrade_code" --passphrase "$passphrase" --dpi-awareness system \
   --x64
