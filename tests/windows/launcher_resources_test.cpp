@@ -67,6 +67,7 @@ const StoredText kStringTable[] = {
     {229, L"VM bereits erzeugt"},
     {230, L"ung\u00FCltige Argumente"},
     {231, L"konnte das Partnerprogramm nicht starten"},
+    {232, L"https://www.java.com/de/download/"},
 };
 
 TEST_F(LauncherResources, EveryTextOfTheStringTableIsStoredExactlyInGerman) {
@@ -74,7 +75,7 @@ TEST_F(LauncherResources, EveryTextOfTheStringTableIsStoredExactlyInGerman) {
         EXPECT_EQ(storedText(image, expected.id), expected.text) << "string " << expected.id;
     // The neighbours are free: nothing is stored before or after the table.
     EXPECT_EQ(storedText(image, 201), L"<none>");
-    EXPECT_EQ(storedText(image, 232), L"<none>");
+    EXPECT_EQ(storedText(image, 233), L"<none>");
 }
 
 TEST_F(LauncherResources, LoadStringGivesTheSameTexts) {
