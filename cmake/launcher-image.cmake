@@ -11,6 +11,13 @@ function(launcher_image_options target rc_file arch)
   # scope with a destructor, whose registration with atexit needs one.
   target_link_options(${target} PRIVATE -nostartfiles -Wl,--disable-runtime-pseudo-reloc
                       -Wl,-e,$<$<STREQUAL:${arch},x86>:_>launcherEntry)
+  # Optimised whole: one copy of each constant and library member instead of
+  # one per file, and what only one caller needs goes into it (7 KB less in
+  # the x86 image). A single partition keeps it one unit. Without msvcrt
+  # named once more right after our own libraries, ld (binutils 2.40) crashes
+  # on the link-time objects.
+  target_link_options(${target} PRIVATE -flto -flto-partition=one -Oz)
+  target_link_libraries(${target} PRIVATE msvcrt)
   # Import names in lower case: under Wine each one written otherwise costs
   # a scan of system32 at every start (see the script).
   find_program(LAUNCHER_PERL perl REQUIRED)
