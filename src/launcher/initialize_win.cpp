@@ -25,9 +25,9 @@ bool Launcher::initialize() {
         std::wstring self;
         modulePath(self);
 #if defined(_WIN64)
-        trace({L"launcher ", self.c_str(), L" build x64 " __DATE__});
+        trace({L"launcher ", self.c_str(), L" build x64 " LAUNCHER_VERSION});
 #else
-        trace({L"launcher ", self.c_str(), L" build x86 " __DATE__});
+        trace({L"launcher ", self.c_str(), L" build x86 " LAUNCHER_VERSION});
 #endif
     }
     std::wstring commandLine = GetCommandLineW();

@@ -12,6 +12,7 @@
 #include "runtime/download_address.h"
 #include "runtime/java_version.h"
 #include "splash/splash_screen.h"
+#include "vm/class_data_sharing.h"
 #include "vm/jvm_entry_points.h"
 #include "vm/vm_event_listener.h"
 #include "vm/vm_option_list.h"
@@ -51,7 +52,12 @@ public:
     void prepareEnvironment();
     bool assembleVmOptions();
     void addVersionedParameters(LayeredSettingsSource& settings, std::vector<std::wstring>& working);
-    void addPerUserParameters();
+    void addPerUserParameters(std::vector<std::wstring>& taken);
+    JavaVersion chosenRuntimeVersion();
+    // Class data sharing: the archive options for the chosen runtime, and the
+    // archive that the VM wrote at its end kept under its final name.
+    void addClassDataSharing(const std::vector<std::wstring>& applicationOptions, const std::wstring& classPath);
+    void keepWrittenArchive();
     void addClassPathEntries(const std::wstring& entry, std::wstring& classPath);
 
     // Hosting the VM: binding its library, creating it, running main.
@@ -131,6 +137,7 @@ public:
     bool vendorRegistry = false;
     bool useJavaHome = false;
     RuntimeNotFoundSettings runtimeNotFound;
+    ClassDataSharingState sharing;
     // The executable carries enciphered settings: the trace shows no value read from the settings.
     bool settingsEmbedded = false;
     const wchar_t* traced(const std::wstring& setting) const { return settingsEmbedded ? L"(embedded)" : setting.c_str(); }

@@ -32,6 +32,7 @@ Launcher::~Launcher() {
     }
     if (launcherThread) WaitForSingleObject(launcherThread.get(), INFINITE);
     launcherThread.reset();
+    keepWrittenArchive();
     closeSplash();
     if (singleInstance) {
         if (isPrimaryInstance && listenerThread)

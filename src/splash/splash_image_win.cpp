@@ -67,7 +67,8 @@ bool bindAndStart() {
     wchar_t path[MAX_PATH + 16];
     UINT length = GetSystemDirectoryW(path, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return false;
-    lstrcpyW(path + length, L"\\gdiplus.dll");
+    for (const wchar_t* name = L"\\gdiplus.dll"; (path[length++] = *name++) != L'\0';) {
+    }
     HMODULE library = LoadLibraryW(path);
     if (library == nullptr) return false;
     char name[40];

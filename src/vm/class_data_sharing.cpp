@@ -19,33 +19,29 @@ bool namesFlag(const std::wstring& option, const wchar_t* name) {
     return rest.compare(0, length, name) == 0 && (rest.size() == length || rest[length] == L'=');
 }
 
-class Fnv64 {
-public:
-    void add(const std::wstring& text) {
-        for (wchar_t unit : text) {
-            addByte(static_cast<unsigned>(unit) & 0xFF);
-            addByte((static_cast<unsigned>(unit) >> 8) & 0xFF);
-        }
-        addByte(0);  // so that "ab" + "c" and "a" + "bc" differ
-    }
-    void add(std::uint64_t number) {
-        for (int shift = 0; shift < 64; shift += 8) addByte(static_cast<unsigned>(number >> shift) & 0xFF);
-    }
-    std::uint64_t value() const { return value_; }
+constexpr std::uint64_t kFnvStart = 0xCBF29CE484222325ull;
 
-private:
-    void addByte(unsigned byte) {
-        value_ ^= byte;
-        value_ *= 0x100000001B3ull;
+void addByte(std::uint64_t& hash, unsigned byte) {
+    hash ^= byte;
+    hash *= 0x100000001B3ull;
+}
+
+void addText(std::uint64_t& hash, const std::wstring& text) {
+    for (wchar_t unit : text) {
+        addByte(hash, static_cast<unsigned>(unit) & 0xFF);
+        addByte(hash, (static_cast<unsigned>(unit) >> 8) & 0xFF);
     }
-    std::uint64_t value_ = 0xCBF29CE484222325ull;
-};
+    addByte(hash, 0);  // so that "ab" + "c" and "a" + "bc" differ
+}
+
+void addNumber(std::uint64_t& hash, std::uint64_t number) {
+    for (int shift = 0; shift < 64; shift += 8) addByte(hash, static_cast<unsigned>(number >> shift) & 0xFF);
+}
 
 std::wstring hexDigits(std::uint64_t value) {
-    static const wchar_t digits[] = L"0123456789abcdef";
-    std::wstring text;
-    for (int shift = 60; shift >= 0; shift -= 4) text += digits[(value >> shift) & 0xF];
-    return text;
+    wchar_t text[16];
+    for (int i = 15; i >= 0; --i, value >>= 4) text[i] = L"0123456789abcdef"[value & 0xF];
+    return std::wstring(text, 16);
 }
 
 // What a Windows file name cannot hold becomes "_"; it may not end in a dot
@@ -64,6 +60,25 @@ std::wstring safeFileName(const std::wstring& text) {
 
 const wchar_t kArchivePrefix[] = L"app-";
 const wchar_t kArchiveSuffix[] = L".jsa";
+// "app-" and the 16 digits of the inputs' hash.
+constexpr size_t kStemLength = 4 + 16;
+constexpr size_t kSuffixLength = 4;
+
+bool isHexRun(const std::wstring& text, size_t from, size_t count) {
+    if (text.size() < from + count) return false;
+    for (size_t i = from; i < from + count; ++i)
+        if (!((text[i] >= L'0' && text[i] <= L'9') || (text[i] >= L'a' && text[i] <= L'f'))) return false;
+    return true;
+}
+
+// "app-<16 hex digits>.jsa" or "app-<16 hex digits>-<16 hex digits>.jsa".
+bool isArchiveName(const std::wstring& name, bool& sized) {
+    sized = name.size() == kStemLength + 17 + kSuffixLength;
+    if (!sized && name.size() != kStemLength + kSuffixLength) return false;
+    return startsWith(name, kArchivePrefix) && isHexRun(name, 4, 16) &&
+           name.compare(name.size() - kSuffixLength, kSuffixLength, kArchiveSuffix) == 0 &&
+           (!sized || (name[kStemLength] == L'-' && isHexRun(name, kStemLength + 1, 16)));
+}
 
 }  // namespace
 
@@ -75,32 +90,37 @@ bool isSharingOption(const std::wstring& option) {
                                             option.find(L"AOTConfiguration") != std::wstring::npos));
 }
 
+bool hasJarName(const std::wstring& path) {
+    if (path.size() < 4) return false;
+    const wchar_t* end = path.c_str() + path.size() - 4;
+    return end[0] == L'.' && (end[1] | 0x20) == L'j' && (end[2] | 0x20) == L'a' && (end[3] | 0x20) == L'r';
+}
+
 SharingChoice chooseClassDataSharing(int32_t major, const std::vector<std::wstring>& applicationOptions,
-                                     const std::vector<ClassPathFileFacts>& classPath, bool archiveExists) {
+                                     const ClassPathSummary& classPath, bool archiveExists) {
     SharingChoice choice;
     if (major <= 0) {
-        choice.reason = L"the runtime's version is unknown";
+        choice.reason = L"runtime version unknown";
         return choice;
     }
     if (major < kFirstDynamicArchive) {
-        choice.reason = L"the runtime is older than 13";
+        choice.reason = L"runtime older than 13";
         return choice;
     }
     for (const std::wstring& option : applicationOptions)
         if (isSharingOption(option)) {
-            choice.reason = L"the application's own VM options choose it";
+            choice.reason = L"the application's own VM option";
             return choice;
         }
     // A folder on the class path makes the VM refuse to dump, and to start.
-    if (classPath.empty()) {
-        choice.reason = L"the class path is empty";
+    if (classPath.entries == 0) {
+        choice.reason = L"no class path";
         return choice;
     }
-    for (const ClassPathFileFacts& entry : classPath)
-        if (!entry.isJarFile) {
-            choice.reason = L"a class path entry is not a jar file";
-            return choice;
-        }
+    if (!classPath.allJarFiles) {
+        choice.reason = L"a class path entry is no jar file";
+        return choice;
+    }
     if (major >= kFirstAutoCreate)
         choice.plan = SharingPlan::autoCreate;
     else
@@ -132,18 +152,20 @@ std::vector<std::wstring> sharingOptions(SharingPlan plan, const std::wstring& a
     return options;
 }
 
-std::wstring archiveFileName(const std::wstring& runtimeHome, const std::wstring& runtimeVersion,
-                             const std::vector<ClassPathFileFacts>& classPath, const std::wstring& launcherVersion) {
-    Fnv64 hash;
-    hash.add(runtimeHome);
-    hash.add(runtimeVersion);
-    for (const ClassPathFileFacts& entry : classPath) {
-        hash.add(entry.path);
-        hash.add(entry.size);
-        hash.add(entry.writeTime);
-    }
-    hash.add(launcherVersion);
-    return kArchivePrefix + hexDigits(hash.value()) + kArchiveSuffix;
+ArchiveName::ArchiveName(const std::wstring& runtimeHome, const std::wstring& runtimeVersion) : hash_(kFnvStart) {
+    addText(hash_, runtimeHome);
+    addText(hash_, runtimeVersion);
+}
+
+void ArchiveName::addClassPathEntry(const std::wstring& path, std::uint64_t size, std::uint64_t writeTime) {
+    addText(hash_, path);
+    addNumber(hash_, size);
+    addNumber(hash_, writeTime);
+}
+
+std::wstring ArchiveName::finish(const std::wstring& launcherVersion) {
+    addText(hash_, launcherVersion);
+    return kArchivePrefix + hexDigits(hash_) + kArchiveSuffix;
 }
 
 std::wstring archiveFolderName(const std::wstring& productName, const std::wstring& productCode,
@@ -156,32 +178,35 @@ std::wstring archiveFolderName(const std::wstring& productName, const std::wstri
     std::wstring folded = executablePath;
     for (wchar_t& c : folded)
         if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    Fnv64 hash;
-    hash.add(folded);
-    return L"launcher-" + hexDigits(hash.value());
+    std::uint64_t hash = kFnvStart;
+    addText(hash, folded);
+    return L"launcher-" + hexDigits(hash);
 }
 
-std::vector<std::wstring> staleArchives(const std::vector<ArchiveFile>& names, const std::wstring& current,
-                                        size_t keep) {
-    const size_t prefix = sizeof kArchivePrefix / sizeof kArchivePrefix[0] - 1;
-    const size_t suffix = sizeof kArchiveSuffix / sizeof kArchiveSuffix[0] - 1;
-    std::vector<const ArchiveFile*> old;
-    for (const ArchiveFile& file : names) {
-        const std::wstring& name = file.name;
-        bool ours = name.size() == prefix + 16 + suffix && startsWith(name, kArchivePrefix) &&
-                    name.compare(prefix + 16, suffix, kArchiveSuffix) == 0;
-        for (size_t i = prefix; ours && i < prefix + 16; ++i)
-            ours = (name[i] >= L'0' && name[i] <= L'9') || (name[i] >= L'a' && name[i] <= L'f');
-        if (ours && name != current) old.push_back(&file);
+std::wstring completeArchiveName(const std::wstring& archiveName, std::uint64_t size) {
+    return archiveName.substr(0, kStemLength) + L"-" + hexDigits(size) + kArchiveSuffix;
+}
+
+ArchiveFileKind archiveFileKind(const std::wstring& name, const std::wstring& archiveName, std::uint64_t size) {
+    bool sized = false;
+    if (!isArchiveName(name, sized)) return ArchiveFileKind::other;
+    if (name.compare(0, kStemLength, archiveName, 0, kStemLength) != 0) return ArchiveFileKind::old;
+    if (!sized) return ArchiveFileKind::other;
+    return name == completeArchiveName(archiveName, size) ? ArchiveFileKind::complete : ArchiveFileKind::damaged;
+}
+
+std::wstring OldArchives::offer(const std::wstring& name, std::uint64_t writeTime) {
+    if (count_ < kKept) {
+        kept_[count_].name = name;
+        kept_[count_++].writeTime = writeTime;
+        return std::wstring();
     }
-    // The newest `keep` stay: a few runtimes or versions used in turn keep theirs.
-    std::vector<std::wstring> stale;
-    for (const ArchiveFile* file : old) {
-        size_t newer = 0;
-        for (const ArchiveFile* other : old)
-            if (other->writeTime > file->writeTime || (other->writeTime == file->writeTime && other->name > file->name))
-                ++newer;
-        if (newer >= keep) stale.push_back(file->name);
-    }
-    return stale;
+    size_t oldest = 0;
+    for (size_t i = 1; i < kKept; ++i)
+        if (kept_[i].writeTime < kept_[oldest].writeTime) oldest = i;
+    if (writeTime <= kept_[oldest].writeTime) return name;
+    std::wstring gone = std::move(kept_[oldest].name);
+    kept_[oldest].name = name;
+    kept_[oldest].writeTime = writeTime;
+    return gone;
 }

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-// What the launcher knows of one class path entry.
-struct ClassPathFileFacts {
-    std::wstring path;
-    bool isJarFile = false;       // a regular file whose name ends in ".jar" (any case)
-    std::uint64_t size = 0;
-    std::uint64_t writeTime = 0;  // in the file system's own units
+// Whether a path's name ends in ".jar", in any case.
+bool hasJarName(const std::wstring& path);
+
+// The class path as a whole: the VM refuses to write an archive for one that
+// holds a folder.
+struct ClassPathSummary {
+    size_t entries = 0;
+    bool allJarFiles = true;
 };
 
 enum class SharingPlan {
@@ -33,18 +35,17 @@ struct SharingChoice {
 // application's own VM options, its class path and whether the archive
 // already exists.
 SharingChoice chooseClassDataSharing(int32_t major, const std::vector<std::wstring>& applicationOptions,
-                                     const std::vector<ClassPathFileFacts>& classPath, bool archiveExists);
+                                     const ClassPathSummary& classPath, bool archiveExists);
 
 // Whether an option of the application's makes its own class data sharing
 // choice: -Xshare, SharedArchiveFile, ArchiveClassesAtExit,
 // AutoCreateSharedArchive or an AOT option.
 bool isSharingOption(const std::wstring& option);
 
-// The options of a plan. `archive` is the archive's final path; a VM that
-// writes at its end writes to `writing`, which the launcher renames to
-// `archive` once the VM is done, so that no start maps a half-written file.
-// The runtime's own messages about archives are kept off the program's
-// standard output.
+// The options of a plan. `archive` is the archive's path; a VM that writes at
+// its end writes to `writing`, which the launcher renames once the VM is
+// done, so that no start maps a half-written file. The runtime's own
+// messages about archives are kept off the program's standard output.
 std::vector<std::wstring> sharingOptions(SharingPlan plan, const std::wstring& archive, const std::wstring& writing);
 
 // The folder, under the user's local application data, that holds one
@@ -55,16 +56,54 @@ std::wstring archiveFolderName(const std::wstring& productName, const std::wstri
                                const std::wstring& executablePath);
 
 // "app-<16 hex digits>.jsa": a name that changes with the runtime's home and
-// version, every class path entry with its size and write time, and the
-// launcher's own version.
-std::wstring archiveFileName(const std::wstring& runtimeHome, const std::wstring& runtimeVersion,
-                             const std::vector<ClassPathFileFacts>& classPath, const std::wstring& launcherVersion);
+// version, every class path entry with its size and write time (in the file
+// system's own units), and the launcher's own version, given in that order.
+class ArchiveName {
+public:
+    ArchiveName(const std::wstring& runtimeHome, const std::wstring& runtimeVersion);
+    void addClassPathEntry(const std::wstring& path, std::uint64_t size, std::uint64_t writeTime);
+    std::wstring finish(const std::wstring& launcherVersion);
 
-// The archives of a folder's listing that are old ones of this product
-// ("app-*.jsa" but `current`), to remove beyond the newest `keep`; `names`
-// with their write times, any order.
-struct ArchiveFile {
-    std::wstring name;
-    std::uint64_t writeTime = 0;
+private:
+    std::uint64_t hash_;
 };
-std::vector<std::wstring> staleArchives(const std::vector<ArchiveFile>& names, const std::wstring& current, size_t keep);
+
+// An archive that a VM wrote at its end is kept under its name with its size
+// in hex digits: "app-<16 hex digits>-<16 hex digits>.jsa". A file cut short
+// since (a full disk, a copy broken off) no longer matches its name and is
+// never given to a runtime: mapping a truncated archive crashes the VM.
+std::wstring completeArchiveName(const std::wstring& archiveName, std::uint64_t size);
+
+// What a file of the product's folder is to the archive `archiveName`.
+enum class ArchiveFileKind {
+    other,     // not an archive the launcher keeps, or the one a VM of 19 and later keeps itself
+    complete,  // this archive, as large as when it was kept
+    damaged,   // this archive, with another size: removed
+    old,       // an archive for other inputs
+};
+ArchiveFileKind archiveFileKind(const std::wstring& name, const std::wstring& archiveName, std::uint64_t size);
+
+// Of the old archives, offered one by one, the newest few stay (a few
+// runtimes or versions used in turn keep theirs); each offer answers the
+// name that is to go now, or an empty text.
+class OldArchives {
+public:
+    static constexpr size_t kKept = 3;
+    std::wstring offer(const std::wstring& name, std::uint64_t writeTime);
+
+private:
+    struct Kept {
+        std::wstring name;
+        std::uint64_t writeTime = 0;
+    };
+    Kept kept_[kKept];
+    size_t count_ = 0;
+};
+
+// What the launcher keeps of class data sharing for one run.
+struct ClassDataSharingState {
+    bool wanted = false;        // "Class Data Sharing" is "auto"
+    std::wstring folder;        // the product's archive folder
+    std::wstring archiveName;   // "app-<16 hex digits>.jsa"
+    std::wstring writing;       // where the VM writes at its end, until the archive is kept
+};

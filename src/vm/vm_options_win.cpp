@@ -40,19 +40,23 @@ std::vector<std::wstring> versionedKeyNames(LayeredSettingsSource& settings) {
 
 }  // namespace
 
-// "Virtual Machine Parameters N+" for N up to the runtime's major version,
-// in ascending N, after the general parameters.
-void Launcher::addVersionedParameters(LayeredSettingsSource& settings, std::vector<std::wstring>& working) {
-    std::vector<std::wstring> names = versionedKeyNames(settings);
-    int32_t major = nextVersionedParametersMajor(names, 0);
-    if (major == 0) return;
+JavaVersion Launcher::chosenRuntimeVersion() {
     JavaVersion version = runtimeVersion;
     // A runtime from "JRE Path", the own folder or the dialog: its release file tells.
     if (isUnset(version)) {
         std::wstring home = runtimeHomeOfLibrary(vmLibraryPath);
         if (home.empty() || !readReleaseVersion(home, version)) version = JavaVersion();
     }
-    int32_t runtimeMajor = runtimeMajorOf(version);
+    return version;
+}
+
+// "Virtual Machine Parameters N+" for N up to the runtime's major version,
+// in ascending N, after the general parameters.
+void Launcher::addVersionedParameters(LayeredSettingsSource& settings, std::vector<std::wstring>& working) {
+    std::vector<std::wstring> names = versionedKeyNames(settings);
+    int32_t major = nextVersionedParametersMajor(names, 0);
+    if (major == 0) return;
+    int32_t runtimeMajor = runtimeMajorOf(chosenRuntimeVersion());
     std::wstring runtime = runtimeMajor > 0 ? decimalText(runtimeMajor) : std::wstring(L"of unknown version");
     FileSettingsSource& layered = settings;
     for (; major != 0; major = nextVersionedParametersMajor(names, major)) {
@@ -73,7 +77,7 @@ void Launcher::addVersionedParameters(LayeredSettingsSource& settings, std::vect
 // The per-user file's "Virtual Machine Parameters", after every option of
 // the application's settings, so that a user's choice wins; an option that
 // the launcher must set itself is not taken.
-void Launcher::addPerUserParameters() {
+void Launcher::addPerUserParameters(std::vector<std::wstring>& taken) {
     std::wstring module;
     if (!modulePath(module)) return;
     std::wstring userFile = userSettingsFilePath(module, false);
@@ -91,6 +95,7 @@ void Launcher::addPerUserParameters() {
         }
         trace({L"VM option (per-user) ", option.c_str()});
         vmOptions.add(toThreadCodePage(option));
+        taken.push_back(std::move(option));
     }
 }
 
@@ -139,7 +144,9 @@ bool Launcher::assembleVmOptions() {
         else vmOptions.add(toThreadCodePage(working[i]));
     }
     // Services have no user.
-    if (!isService && isYesSetting(layered, kRuntimeSection, L"Per-User Parameters")) addPerUserParameters();
+    if (!isService && isYesSetting(layered, kRuntimeSection, L"Per-User Parameters")) addPerUserParameters(working);
+    sharing.wanted = settingIs(layered, kRuntimeSection, L"Class Data Sharing", L"auto");
+    addClassDataSharing(working, working[0].substr(prefixLength));
 
     readSetting(layered, kApplicationSection, L"Output File", outputFile);
     if (!outputFile.empty()) expandEnvironment(outputFile);

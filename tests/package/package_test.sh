@@ -31,8 +31,14 @@ for image in "$top"/launcher*.exe "$top"/x64/launcher*.exe "$top/tools/windows-x
   pe=$(od -An -v -tu4 --endian=little -j60 -N4 "$image" | tr -d ' ')
   stamp=$(od -An -v -tu4 --endian=little -j$((pe + 8)) -N4 "$image" | tr -d ' ')
   [ "$stamp" = 0 ] || { echo "$image carries the link time $stamp"; exit 1; }
+  # Nor the compiler's date (__DATE__, "Jan  4 2027"), as text of either width.
+  today=$(LC_ALL=C date +"%b %e %Y")
+  wide=$(printf '%s' "$today" | sed 's/./&\\x00/g')
+  if grep -q -a -F "$today" "$image" || LC_ALL=C grep -q -a -P "$wide" "$image"; then
+    echo "$image carries the build date $today"; exit 1
+  fi
 done
 unzip -l "$top/sample/HelloApp.jar" | grep -q "com/example/hello/HelloApp.class" ||
   { echo "the sample jar lacks its main class"; exit 1; }
 ln -sfn "$top" "$work/package"
-echo "the package holds what it promises, its checksums hold, and no image carries a link time"
+echo "the package holds what it promises, its checksums hold, and no image carries a link time or build date"

@@ -6,17 +6,23 @@
 
 namespace {
 
-std::vector<ClassPathFileFacts> jars(std::initializer_list<const wchar_t*> paths) {
-    std::vector<ClassPathFileFacts> entries;
-    for (const wchar_t* path : paths) {
-        ClassPathFileFacts entry;
-        entry.path = path;
-        entry.isJarFile = true;
-        entry.size = 1000;
-        entry.writeTime = 42;
-        entries.push_back(entry);
-    }
+struct Entry {
+    std::wstring path;
+    std::uint64_t size = 1000;
+    std::uint64_t writeTime = 42;
+};
+
+std::vector<Entry> jars(std::initializer_list<const wchar_t*> paths) {
+    std::vector<Entry> entries;
+    for (const wchar_t* path : paths) entries.push_back({path});
     return entries;
+}
+
+std::wstring archiveFileName(const std::wstring& home, const std::wstring& version, const std::vector<Entry>& classPath,
+                             const std::wstring& launcherVersion) {
+    ArchiveName name(home, version);
+    for (const Entry& entry : classPath) name.addClassPathEntry(entry.path, entry.size, entry.writeTime);
+    return name.finish(launcherVersion);
 }
 
 struct ChoiceCase {
@@ -32,8 +38,7 @@ class SharingChoiceTable : public testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(SharingChoiceTable, FollowsTheRuntimeVersionAndTheApplicationsOwnChoice) {
     const ChoiceCase& c = GetParam();
-    std::vector<ClassPathFileFacts> classPath = jars({L"C:\\app\\app.jar", L"C:\\app\\lib\\dep.JAR"});
-    if (c.folderOnClassPath) classPath[1].isJarFile = false;
+    ClassPathSummary classPath{2, !c.folderOnClassPath};
 
     SharingChoice choice = chooseClassDataSharing(c.major, c.options, classPath, c.archiveExists);
 
@@ -65,7 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
 TEST(SharingChoice, EmptyClassPathAddsNothing) {
-    EXPECT_EQ(chooseClassDataSharing(17, {}, {}, false).plan, SharingPlan::none);
+    EXPECT_EQ(chooseClassDataSharing(17, {}, ClassPathSummary{}, false).plan, SharingPlan::none);
+}
+
+TEST(JarName, IsAnyCaseOfDotJarAtTheEnd) {
+    EXPECT_TRUE(hasJarName(L"C:\\app\\app.jar"));
+    EXPECT_TRUE(hasJarName(L"lib\\Dep.JaR"));
+    EXPECT_TRUE(hasJarName(L".jar"));
+    EXPECT_FALSE(hasJarName(L"jar"));
+    EXPECT_FALSE(hasJarName(L"C:\\app\\classes"));
+    EXPECT_FALSE(hasJarName(L"C:\\app\\app.jar\\"));
+    EXPECT_FALSE(hasJarName(L"C:\\app\\app.zip"));
+    EXPECT_FALSE(hasJarName(L"C:\\app\\app_jar"));
+    EXPECT_FALSE(hasJarName(L"C:\\lib\\*"));
 }
 
 TEST(SharingOptions, NameTheArchiveTheWayTheVersionNeedsAndKeepTheVmQuiet) {
@@ -85,14 +102,14 @@ TEST(SharingOptions, NameTheArchiveTheWayTheVersionNeedsAndKeepTheVmQuiet) {
 }
 
 TEST(ArchiveFileName, ChangesWithEverythingThatMakesTheRuntimeRefuseAnArchive) {
-    const std::vector<ClassPathFileFacts> classPath = jars({L"C:\\app\\app.jar", L"C:\\app\\dep.jar"});
+    const std::vector<Entry> classPath = jars({L"C:\\app\\app.jar", L"C:\\app\\dep.jar"});
     const std::wstring base = archiveFileName(L"C:\\jdk17\\", L"17.0.2", classPath, L"1.0.0.0");
     ASSERT_EQ(base.size(), 4u + 16u + 4u);
     EXPECT_EQ(base.rfind(L"app-", 0), 0u);
     EXPECT_EQ(base.substr(20), L".jsa");
     EXPECT_EQ(archiveFileName(L"C:\\jdk17\\", L"17.0.2", classPath, L"1.0.0.0"), base) << "stable";
 
-    std::vector<ClassPathFileFacts> resized = classPath, touched = classPath, reordered = {classPath[1], classPath[0]};
+    std::vector<Entry> resized = classPath, touched = classPath, reordered = {classPath[1], classPath[0]};
     resized[1].size += 1;
     touched[0].writeTime += 1;
     const std::wstring others[] = {
@@ -109,24 +126,56 @@ TEST(ArchiveFileName, ChangesWithEverythingThatMakesTheRuntimeRefuseAnArchive) {
     EXPECT_NE(archiveFileName(L"C:\\jdk", L"17", {}, L"1"), archiveFileName(L"C:\\jd", L"k17", {}, L"1"));
 }
 
-TEST(StaleArchives, AreTheProductsOtherArchivesBeyondTheNewestFew) {
-    const std::wstring current = L"app-00000000000000ff.jsa";
-    std::vector<ArchiveFile> listing = {
-        {current, 1},
-        {L"app-0000000000000001.jsa", 10},
-        {L"app-0000000000000002.jsa", 30},
-        {L"app-0000000000000003.jsa", 20},
-        {L"app-0000000000000004.jsa", 5},
-        {L"app-0000000000000005.jsa.77.part", 1},  // a write in progress, or cut short: not ours to judge here
-        {L"app-XYZ.jsa", 1},
-        {L"notes.txt", 1},
-        {L"app-00000000000000AB.jsa", 1},  // upper case: not a name the launcher makes
+TEST(ArchiveFiles, TheCompleteOneIsKnownByItsSizeAndTheDamagedOneByAnother) {
+    const std::wstring name = L"app-00000000000000ff.jsa";
+    EXPECT_EQ(completeArchiveName(name, 3301376), L"app-00000000000000ff-0000000000326000.jsa");
+    EXPECT_EQ(completeArchiveName(name, 0x123456789abcdef0ull), L"app-00000000000000ff-123456789abcdef0.jsa");
+    struct Case {
+        const wchar_t* file;
+        std::uint64_t size;
+        ArchiveFileKind kind;
+    } cases[] = {
+        {L"app-00000000000000ff-0000000000326000.jsa", 0x326000, ArchiveFileKind::complete},
+        {L"app-00000000000000ff-0000000000326000.jsa", 0x325fff, ArchiveFileKind::damaged},  // cut short
+        {L"app-00000000000000ff-0000000000326000.jsa", 0, ArchiveFileKind::damaged},
+        {L"app-00000000000000ff.jsa", 0x326000, ArchiveFileKind::other},  // the one a VM of 19 on keeps itself
+        {L"app-00000000000000ff.jsa.77.part", 0, ArchiveFileKind::other},  // a write in progress, or cut short
+        {L"app-0000000000000001.jsa", 10, ArchiveFileKind::old},
+        {L"app-0000000000000002-0000000000000010.jsa", 16, ArchiveFileKind::old},
+        {L"app-0000000000000002-0000000000000010.jsa", 3, ArchiveFileKind::old},  // old ones go by age only
+        {L"app-00000000000000FF-0000000000326000.jsa", 0x326000, ArchiveFileKind::other},  // not a name we make
+        {L"app-00000000000000ff-326000.jsa", 0x326000, ArchiveFileKind::other},
+        {L"app-00000000000000ff_0000000000326000.jsa", 0x326000, ArchiveFileKind::other},
+        {L"app-XYZ.jsa", 1, ArchiveFileKind::other},
+        {L"notes.txt", 1, ArchiveFileKind::other},
     };
-    std::vector<std::wstring> stale = staleArchives(listing, current, 2);
-    std::sort(stale.begin(), stale.end());
-    EXPECT_EQ(stale, (std::vector<std::wstring>{L"app-0000000000000001.jsa", L"app-0000000000000004.jsa"}));
-    EXPECT_TRUE(staleArchives(listing, current, 10).empty());
-    EXPECT_EQ(staleArchives(listing, current, 0).size(), 4u);
+    for (const Case& c : cases) {
+        std::wstring file = c.file;
+        EXPECT_EQ(archiveFileKind(c.file, name, c.size), c.kind) << std::string(file.begin(), file.end());
+    }
+}
+
+TEST(OldArchives, TheNewestFewStayWhateverTheOrderTheyAreFoundIn) {
+    // Write times 10, 30, 20, 5, 40: the three newest are 40, 30 and 20.
+    const std::vector<std::pair<std::wstring, std::uint64_t>> found = {
+        {L"a", 10}, {L"b", 30}, {L"c", 20}, {L"d", 5}, {L"e", 40}};
+    std::vector<std::pair<std::wstring, std::uint64_t>> order = found;
+    std::sort(order.begin(), order.end());
+    do {
+        OldArchives old;
+        std::vector<std::wstring> gone;
+        for (const auto& file : order) {
+            std::wstring name = old.offer(file.first, file.second);
+            if (!name.empty()) gone.push_back(name);
+        }
+        std::sort(gone.begin(), gone.end());
+        EXPECT_EQ(gone, (std::vector<std::wstring>{L"a", L"d"}));
+    } while (std::next_permutation(order.begin(), order.end()));
+
+    OldArchives few;
+    EXPECT_EQ(few.offer(L"x", 1), L"");
+    EXPECT_EQ(few.offer(L"y", 2), L"");
+    EXPECT_EQ(few.offer(L"z", 3), L"") << "three stay";
 }
 
 }  // namespace

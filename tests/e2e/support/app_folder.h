@@ -28,6 +28,8 @@ public:
     // The APPDATA folder that runLauncher gives the launcher (per-user
     // settings), outside the application's folder and its own per scenario.
     fs::path appData() const { return root_ / "appdata"; }
+    // The LOCALAPPDATA folder that runLauncher gives it, likewise.
+    fs::path localAppData() const { return root_ / "localappdata"; }
 
     // The settings file beside the exe, written byte for byte (UTF-8 text
     // reads as the ANSI code page, as an application's installer would leave it).

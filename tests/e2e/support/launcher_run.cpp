@@ -155,7 +155,8 @@ LaunchResult runLauncher(const AppFolder& app, const std::vector<std::string>& a
                                      "--cwd", options.workingDirectory.empty() ? windowsPath(app.path())
                                                                               : options.workingDirectory,
                                      "--timeout", std::to_string(options.timeout.count()),
-                                     "--env", "APPDATA=" + windowsPath(app.appData())};
+                                     "--env", "APPDATA=" + windowsPath(app.appData()),
+                                     "--env", "LOCALAPPDATA=" + windowsPath(app.localAppData())};
     for (const std::string& assignment : options.environment) {
         argv.push_back("--env");
         argv.push_back(assignment);

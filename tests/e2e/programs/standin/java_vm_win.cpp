@@ -38,6 +38,23 @@ bool recognised(const std::string& option) {
     return !option.empty() && option[0] == '-';
 }
 
+// The archive of -XX:ArchiveClassesAtExit, written where a real VM writes it:
+// at DestroyJavaVM and at System.exit, before the exit hook. Its bytes are
+// "standin archive " over and over, 4,096 in all.
+void writeArchiveAtExit() {
+    std::string path = vmState().archiveAtExit;
+    if (path.empty()) return;
+    vmState().archiveAtExit.clear();
+    std::string bytes;
+    while (bytes.size() < 4096) bytes += "standin archive ";
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    bool wrote = file != INVALID_HANDLE_VALUE && WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
+                 written == bytes.size();
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    recordEvent("archive written " + std::string(wrote ? "ok" : "failed"));
+}
+
 // As a real VM, it first waits until the other attached threads that are
 // no daemons have detached (the Java program's non-daemon threads).
 jint JNICALL destroyJavaVm(JavaVM*) {
@@ -47,6 +64,7 @@ jint JNICALL destroyJavaVm(JavaVM*) {
     recordEvent("destroyvm wait=" + decimalText(delay) + (isCreatingThread() ? " thread=creator" : " thread=other"));
     while (vmState().created && otherAttachedThreads() > 0) Sleep(10);
     if (delay > 0) Sleep(DWORD(delay));
+    writeArchiveAtExit();
     jint result = vmState().created ? JNI_OK : JNI_ERR;
     vmState().created = false;
     vmState().destroyed = true;
@@ -129,6 +147,7 @@ VmState& vmState() { return theVmState; }
 
 void exitLikeVm(jint code) {
     recordEvent("exit " + decimalText(code));
+    writeArchiveAtExit();
     if (vmState().exitHook) {
         recordEvent("hook exit " + decimalText(code));
         vmState().exitHook(code);
@@ -167,6 +186,7 @@ jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
         if (text == "exit") hooks.exitHook = reinterpret_cast<void(JNICALL*)(jint)>(option.extraInfo);
         if (text == "abort") hooks.abortHook = reinterpret_cast<void(JNICALL*)()>(option.extraInfo);
         if (text == "vfprintf") hooks.vfprintfHook = option.extraInfo;
+        if (startsWith(text, "-XX:ArchiveClassesAtExit=")) hooks.archiveAtExit = text.substr(25);
         if (unrecognised.empty() && !recognised(text)) unrecognised = recordAnsi(option.optionString);
     }
     bool refused = !unrecognised.empty() && !args->ignoreUnrecognized;
@@ -189,6 +209,7 @@ jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
     state.exitHook = hooks.exitHook;
     state.abortHook = hooks.abortHook;
     state.vfprintfHook = hooks.vfprintfHook;
+    state.archiveAtExit = hooks.archiveAtExit;
     state.created = true;
     createdBefore = true;
     if (SetConsoleCtrlHandler(&consoleEventHandler, TRUE)) recordEvent("console handler added");

@@ -28,6 +28,8 @@ struct VmState {
     void* vfprintfHook = nullptr;
     FakeObject* out = nullptr;   // System.out, a PrintStream; null: the process's standard output
     FakeObject* err = nullptr;   // System.err
+    // -XX:ArchiveClassesAtExit: written at the VM's end, as a real VM writes its archive.
+    std::string archiveAtExit;
 };
 VmState& vmState();
 

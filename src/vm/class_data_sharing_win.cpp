@@ -1,0 +1,138 @@
+#include <windows.h>
+
+#include "launcher/launcher.h"
+#include "messages/message_format.h"
+#include "platform/environment_variable.h"
+#include "platform/text_conversion.h"
+#include "platform/trace.h"
+#include "runtime/vm_library_layout.h"
+#include "settings/text_split.h"
+#include "vm/class_data_sharing.h"
+#include "vm/versioned_parameters.h"
+#include "vm/vm_option_text.h"
+
+namespace {
+
+const wchar_t kTraced[] = L"class data sharing: ";
+
+std::uint64_t joined(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
+
+// A file's own entry of its folder: the one call that the launcher already
+// makes for such facts elsewhere.
+bool findFile(const std::wstring& path, WIN32_FIND_DATAW& data) { return FindHandle(FindFirstFileW(path.c_str(), &data)).valid(); }
+
+std::wstring inFolder(const ClassDataSharingState& sharing, const std::wstring& name) {
+    std::wstring path = sharing.folder;
+    path += L'\\';
+    path += name;
+    return path;
+}
+
+void removeFile(const ClassDataSharingState& sharing, const std::wstring& name, const wchar_t* why) {
+    trace({kTraced, L"removes ", name.c_str(), why});
+    DeleteFileW(inFolder(sharing, name).c_str());
+}
+
+// Looks through the product's folder: answers the name of the complete
+// archive, if there is one, and removes the damaged one and the old ones
+// beyond the few kept. A file that another VM has mapped stays until a
+// later start.
+std::wstring sortArchives(const ClassDataSharingState& sharing) {
+    std::wstring complete;
+    OldArchives old;
+    WIN32_FIND_DATAW match;
+    FindHandle search(FindFirstFileW(inFolder(sharing, L"app-*").c_str(), &match));
+    if (!search) return complete;
+    do {
+        ArchiveFileKind kind =
+            archiveFileKind(match.cFileName, sharing.archiveName, joined(match.nFileSizeHigh, match.nFileSizeLow));
+        if (kind == ArchiveFileKind::complete) {
+            complete = match.cFileName;
+        } else if (kind == ArchiveFileKind::damaged) {
+            removeFile(sharing, match.cFileName, L", cut short");
+        } else if (kind == ArchiveFileKind::old) {
+            std::wstring gone =
+                old.offer(match.cFileName, joined(match.ftLastWriteTime.dwHighDateTime, match.ftLastWriteTime.dwLowDateTime));
+            if (!gone.empty()) removeFile(sharing, gone, L", old");
+        }
+    } while (FindNextFileW(search.get(), &match));
+    return complete;
+}
+
+}  // namespace
+
+void Launcher::addClassDataSharing(const std::vector<std::wstring>& applicationOptions, const std::wstring& classPath) {
+    if (!sharing.wanted) return;
+    JavaVersion version = chosenRuntimeVersion();
+    int32_t major = runtimeMajorOf(version);
+    ArchiveName name(runtimeHomeOfLibrary(vmLibraryPath), version.toString());
+    ClassPathSummary summary;
+    std::vector<std::wstring> entries;
+    splitBySeparator(classPath, L";", entries);
+    for (std::wstring& entry : entries) {
+        if (entry.empty()) continue;
+        WIN32_FIND_DATAW data{};
+        // A "*" entry is the VM's wildcard: it does not end in ".jar" and adds nothing.
+        bool found = findFile(entry, data);
+        name.addClassPathEntry(entry, joined(data.nFileSizeHigh, data.nFileSizeLow),
+                               joined(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime));
+        ++summary.entries;
+        if (!found || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !hasJarName(entry)) summary.allJarFiles = false;
+    }
+    SharingChoice choice = chooseClassDataSharing(major, applicationOptions, summary, false);
+    std::wstring module;
+    std::wstring local;
+    if (choice.plan != SharingPlan::none && (!modulePath(module) || !variableValue(L"LOCALAPPDATA", local) || local.empty()))
+        choice = {SharingPlan::none, L"no LOCALAPPDATA"};
+    if (choice.plan == SharingPlan::none) {
+        trace({kTraced, L"none, ", choice.reason});
+        return;
+    }
+    if (local.back() != L'\\') local += L'\\';
+    sharing.folder = local + archiveFolderName(productName, productCode, module);
+    sharing.archiveName = name.finish(L"" LAUNCHER_VERSION);
+    CreateDirectoryW(sharing.folder.c_str(), nullptr);
+    // The VM gets the paths in the code page: a folder that it cannot carry
+    // (a user's name in another script) is named in its short form.
+    if (!carriedByThreadCodePage(sharing.folder)) sharing.folder = carriableShortPath(sharing.folder);
+    // A VM that cannot write its archive ends the run with an error: a file
+    // of this run's own is made first, and is where a VM that writes at its
+    // end writes.
+    std::wstring writing = inFolder(sharing, sharing.archiveName);
+    writing += L'.';
+    writing += decimalText(static_cast<int32_t>(GetCurrentProcessId()));
+    writing += L".part";
+    KernelHandle probe(CreateFileW(writing.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe) {
+        trace({kTraced, L"none, cannot write in ", sharing.folder.c_str()});
+        return;
+    }
+    probe.reset();
+    std::wstring complete = sortArchives(sharing);
+    choice = chooseClassDataSharing(major, applicationOptions, summary, !complete.empty());
+    std::wstring archive = inFolder(sharing, complete.empty() ? sharing.archiveName : complete);
+    // The options name the archive that the VM maps or writes.
+    if (choice.plan == SharingPlan::writeAtExit) sharing.writing = writing;
+    else DeleteFileW(writing.c_str());
+    for (const std::wstring& option : sharingOptions(choice.plan, archive, writing)) {
+        trace({L"VM option ", option.c_str()});
+        vmOptions.add(toThreadCodePage(option));
+    }
+}
+
+void Launcher::keepWrittenArchive() {
+    if (sharing.writing.empty()) return;
+    std::wstring writing;
+    writing.swap(sharing.writing);
+    WIN32_FIND_DATAW data;
+    std::uint64_t size = 0;
+    if (findFile(writing, data)) size = joined(data.nFileSizeHigh, data.nFileSizeLow);
+    std::wstring kept = inFolder(sharing, completeArchiveName(sharing.archiveName, size));
+    // Another start of the same product may have kept the same archive first.
+    if (size != 0 && MoveFileExW(writing.c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        trace({kTraced, L"keeps ", kept.c_str()});
+    } else {
+        trace({kTraced, L"the VM wrote no archive"});
+        DeleteFileW(writing.c_str());
+    }
+}

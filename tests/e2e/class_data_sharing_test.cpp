@@ -1,0 +1,195 @@
+// Class data sharing with "Class Data Sharing=auto": the archive options by
+// the runtime's version (its "release" file), the product's folder under
+// LOCALAPPDATA, the archive that the VM writes at its end kept under a name
+// with its size, and mapped on the next start; an archive cut short since is
+// removed and written anew; without the key, or where nothing fits, the
+// options are as before and nothing is made or shown.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "standin_app.h"
+#include "vendor_keys.h"
+
+namespace e2e {
+namespace {
+
+const std::string kSettings =
+    "[Product Information]\r\nProduct Name=Demo\r\nProduct Code=7\r\n"
+    "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n";
+const std::string kClassPath = "[Class Path]\r\nClass Path=app.jar\r\n";
+const std::vector<std::string> kQuiet = {"-Xshare:auto", "-Xlog:cds=off", "-Xlog:cds+dynamic=off"};
+
+// The options before the two hooks.
+std::vector<std::string> optionsBeforeHooks(const StandinApp& app) {
+    std::vector<std::string> options = app.options();
+    while (!options.empty() && (options.back() == "abort extraInfo=set" || options.back() == "exit extraInfo=set"))
+        options.pop_back();
+    return options;
+}
+
+void expectRan(const StandinApp& app, const LaunchResult& result) {
+    EXPECT_TRUE(result.windows.empty()) << result;
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+    EXPECT_EQ(app.mainCalls().size(), 1u) << app.record();
+}
+
+// The names in the product's archive folder, sorted.
+std::vector<std::string> folderNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (!fs::is_directory(folder)) return names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One run of the app; the record of earlier runs goes first.
+LaunchResult runAgain(const StandinApp& app) {
+    fs::remove(app.folder().path() / "standin-record.txt");
+    return app.run();
+}
+
+class ClassDataSharing : public testing::TestWithParam<Arch> {
+protected:
+    Arch arch() const { return GetParam(); }
+    // An application whose class path is one jar beside it, with a runtime of `version`.
+    std::unique_ptr<StandinApp> application(const std::string& version, const std::string& lines = "",
+                                            const std::string& classPath = kClassPath) const {
+        auto app = std::make_unique<StandinApp>(arch(), kSettings + lines + classPath);
+        app->folder().writeFile("app.jar", "PK jar");
+        fs::create_directories(app->folder().localAppData());  // as every Windows profile has it
+        if (!version.empty()) app->folder().writeFile("jre/release", "JAVA_VERSION=\"" + version + "\"\n");
+        return app;
+    }
+    static fs::path productFolder(const StandinApp& app) { return app.folder().localAppData() / "Demo 7"; }
+};
+
+// 13 to 18: the first run has the VM write the archive at its end, under a
+// name of this run's own, which the launcher renames with the archive's size
+// once the VM is done; the next run maps it. Cut short, it is removed and
+// written again.
+TEST_P(ClassDataSharing, DynamicArchiveIsWrittenAtTheEndKeptWithItsSizeAndMappedNextTime) {
+    auto app = application("17.0.2", "Class Data Sharing=auto\r\n");
+    const std::string folder = windowsPath(productFolder(*app));
+    const std::string classPath = "-Djava.class.path=" + app->windowsFolder() + "\\app.jar;";
+    fs::path traceFile = app->folder().path().parent_path() / "trace.txt";
+    LaunchOptions traced;
+    traced.environment = {"LX_TRACE=" + windowsPath(traceFile)};
+
+    expectRan(*app, app->runWith(traced));
+    std::vector<std::string> options = optionsBeforeHooks(*app);
+    std::string trace = vendor_keys::fileText(traceFile);
+    ASSERT_EQ(options.size(), 5u) << app->record() << trace;
+    EXPECT_EQ(options[0], classPath);
+    const std::regex writing(std::regex_replace(folder, std::regex(R"([\\.^$|()\[\]{}*+?])"), R"(\$&)") +
+                             R"(\\(app-[0-9a-f]{16})\.jsa\.[0-9]+\.part)");
+    std::smatch written;
+    const std::string atExit = options[1].substr(std::string("-XX:ArchiveClassesAtExit=").size());
+    ASSERT_EQ(options[1].rfind("-XX:ArchiveClassesAtExit=", 0), 0u) << options[1];
+    ASSERT_TRUE(std::regex_match(atExit, written, writing)) << atExit;
+    EXPECT_EQ(std::vector<std::string>(options.begin() + 2, options.end()), kQuiet);
+    EXPECT_EQ(app->linesAfter("archive written "), std::vector<std::string>{"ok"}) << app->record();
+    const std::string kept = written[1].str() + "-0000000000001000.jsa";  // 4,096 bytes
+    EXPECT_EQ(folderNames(productFolder(*app)), std::vector<std::string>{kept});
+    // The trace names what the VM was given and what was kept.
+    for (const std::string& line : {"VM option -XX:ArchiveClassesAtExit=" + atExit,
+                                    "class data sharing: keeps " + folder + "\\" + kept})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+
+    expectRan(*app, runAgain(*app));
+    EXPECT_EQ(optionsBeforeHooks(*app),
+              (std::vector<std::string>{classPath, "-XX:SharedArchiveFile=" + folder + "\\" + kept, kQuiet[0], kQuiet[1],
+                                        kQuiet[2]}));
+    EXPECT_EQ(folderNames(productFolder(*app)), std::vector<std::string>{kept});
+
+    // Cut short: mapping it would crash a real VM.
+    fs::resize_file(productFolder(*app) / kept, 1000);
+    expectRan(*app, runAgain(*app));
+    options = optionsBeforeHooks(*app);
+    ASSERT_EQ(options.size(), 5u) << app->record();
+    EXPECT_EQ(options[1].rfind("-XX:ArchiveClassesAtExit=" + folder + "\\" + written[1].str() + ".jsa.", 0), 0u)
+        << options[1];
+    EXPECT_EQ(folderNames(productFolder(*app)), std::vector<std::string>{kept});
+    EXPECT_EQ(fs::file_size(productFolder(*app) / kept), 4096u);
+
+    // A changed jar is another archive; the old one stays among the few kept.
+    app->folder().writeFile("app.jar", "PK jar, version 2");
+    expectRan(*app, runAgain(*app));
+    EXPECT_EQ(folderNames(productFolder(*app)).size(), 2u);
+}
+
+// 19 on: the VM keeps the archive itself; 13 to 18 as above; older or
+// unknown versions, the application's own choice and a folder on the class
+// path add nothing and make no folder.
+TEST_P(ClassDataSharing, OptionsFollowTheRuntimeVersionAndTheApplicationsOwnChoice) {
+    struct Case {
+        const char* name;
+        const char* version;  // empty: no release file
+        std::string lines;
+        std::string classPath;
+        const char* firstOption;  // the first sharing option, or null for none
+    } cases[] = {
+        {"21", "21.0.1", "", kClassPath, "-XX:+AutoCreateSharedArchive"},
+        {"13", "13.0.2", "", kClassPath, "-XX:ArchiveClassesAtExit="},
+        {"11", "11.0.22", "", kClassPath, nullptr},
+        {"1.8", "1.8.0_392", "", kClassPath, nullptr},
+        {"unknown", "", "", kClassPath, nullptr},
+        {"own -Xshare:off", "17.0.2", "Virtual Machine Parameters=-Xshare:off\r\n", kClassPath, nullptr},
+        {"a folder on the class path", "17.0.2", "", "[Class Path]\r\nClass Path=app.jar;classes\r\n", nullptr},
+        {"a missing jar", "17.0.2", "", "[Class Path]\r\nClass Path=C:\\gone.jar\r\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = application(c.version, "Class Data Sharing=auto\r\n" + c.lines, c.classPath);
+        app->folder().writeFile("classes/App.class", "class");
+        expectRan(*app, app->run());
+        std::vector<std::string> options = optionsBeforeHooks(*app);
+        bool own = !c.lines.empty();
+        ASSERT_GE(options.size(), own ? 2u : 1u) << app->record();
+        std::vector<std::string> sharing(options.begin() + (own ? 2 : 1), options.end());
+        if (c.firstOption == nullptr) {
+            EXPECT_TRUE(sharing.empty()) << app->record();
+            EXPECT_FALSE(fs::exists(productFolder(*app)));
+            continue;
+        }
+        ASSERT_FALSE(sharing.empty()) << app->record();
+        EXPECT_EQ(sharing[0].rfind(c.firstOption, 0), 0u) << sharing[0];
+        EXPECT_EQ(std::vector<std::string>(sharing.end() - 3, sharing.end()), kQuiet);
+        if (std::string(c.version) == "21.0.1") {
+            ASSERT_EQ(sharing.size(), 5u);
+            EXPECT_TRUE(std::regex_match(sharing[1], std::regex(R"(-XX:SharedArchiveFile=.*\\Demo 7\\app-[0-9a-f]{16}\.jsa)")))
+                << sharing[1];
+            EXPECT_TRUE(folderNames(productFolder(*app)).empty()) << "the VM itself writes it";
+        }
+    }
+}
+
+// Without the key: today's options, no folder. A folder that cannot be
+// made adds nothing and shows nothing.
+TEST_P(ClassDataSharing, OffByDefaultAndSilentWhereTheFolderCannotBeMade) {
+    auto plain = application("17.0.2");
+    expectRan(*plain, plain->run());
+    EXPECT_EQ(optionsBeforeHooks(*plain).size(), 1u) << plain->record();
+    EXPECT_TRUE(folderNames(plain->folder().localAppData()).empty());
+
+    auto blocked = application("17.0.2", "Class Data Sharing=auto\r\n");
+    std::ofstream(productFolder(*blocked)) << "a file where the folder would be";
+    fs::path traceFile = blocked->folder().path().parent_path() / "trace.txt";
+    LaunchOptions options;
+    options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
+    LaunchResult result = blocked->runWith(options);
+    expectRan(*blocked, result);
+    EXPECT_EQ(optionsBeforeHooks(*blocked).size(), 1u) << blocked->record();
+    std::string trace = vendor_keys::fileText(traceFile);
+    EXPECT_NE(trace.find("class data sharing: none, cannot write in " + windowsPath(productFolder(*blocked))),
+              std::string::npos)
+        << trace;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, ClassDataSharing, testing::Values(Arch::x86, Arch::x64),
+                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+
+}  // namespace
+}  // namespace e2e
