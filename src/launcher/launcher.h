@@ -70,6 +70,7 @@ public:
     // hands its arguments over and waits for the answer.
     bool setUpSingleInstance();
     int awaitFirstInstanceAnswer();
+    void closeSingleInstance();
 
     VmEventListener* vmEventListener = nullptr;
     // The launcher thread. The main thread waits until its work is done and

@@ -1,4 +1,6 @@
 #include "launcher/launcher.h"
+#include "vm/main_class_call.h"
+#include "vm/program_threads.h"
 
 Launcher* currentLauncher = nullptr;
 
@@ -26,6 +28,14 @@ Launcher::~Launcher() {
     // is waited for first, as before.
     if (splashWindow && !launcherFinished && !PostThreadMessageW(splashThreadId, WM_QUIT, 0, 0)) closeSplash();
     if (javaVm != nullptr) {
+        // A VM that writes its archive at its end takes a while to end: once
+        // the program's threads are gone, a later start must not hand its
+        // arguments to it but run on its own.
+        JNIEnv* env = nullptr;
+        if (sharing.writesAtEnd && javaVm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) == JNI_OK) {
+            waitForProgramThreads(env, kProgramThreadPollMillis);
+            closeSingleInstance();
+        }
         // Waits for the Java program's remaining non-daemon threads.
         javaVm->DestroyJavaVM();
         javaVm = nullptr;
@@ -34,19 +44,23 @@ Launcher::~Launcher() {
     launcherThread.reset();
     keepWrittenArchive();
     closeSplash();
-    if (singleInstance) {
-        if (isPrimaryInstance && listenerThread)
-            quitThread(*reinterpret_cast<const DWORD*>(instanceBlock), listenerThread.get());
-        if (instanceBlock != nullptr) {
-            UnmapViewOfFile(instanceBlock);
-            instanceBlock = nullptr;
-        }
-        instanceMapping.reset();
-    }
+    closeSingleInstance();
     startedEvent.reset();
     nativeSplashClose.invoke();
     // The string and array members release themselves after this body.
     if (currentLauncher == this) currentLauncher = nullptr;
+}
+
+// Later starts find no channel once it is closed, and run on their own.
+void Launcher::closeSingleInstance() {
+    if (!singleInstance) return;
+    singleInstance = false;
+    if (isPrimaryInstance && listenerThread) quitThread(*reinterpret_cast<const DWORD*>(instanceBlock), listenerThread.get());
+    if (instanceBlock != nullptr) {
+        UnmapViewOfFile(instanceBlock);
+        instanceBlock = nullptr;
+    }
+    instanceMapping.reset();
 }
 
 // Ends the splash thread and leaves the rest to closeSplash: for the launcher

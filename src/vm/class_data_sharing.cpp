@@ -13,10 +13,9 @@ bool startsWith(const std::wstring& text, const wchar_t* prefix) {
 // A -XX flag given as -XX:Name=..., -XX:+Name or -XX:-Name.
 bool namesFlag(const std::wstring& option, const wchar_t* name) {
     if (!startsWith(option, L"-XX:")) return false;
-    std::wstring rest = option.substr(4);
-    if (!rest.empty() && (rest[0] == L'+' || rest[0] == L'-')) rest.erase(0, 1);
+    size_t from = option.size() > 4 && (option[4] == L'+' || option[4] == L'-') ? 5 : 4;
     size_t length = std::char_traits<wchar_t>::length(name);
-    return rest.compare(0, length, name) == 0 && (rest.size() == length || rest[length] == L'=');
+    return option.compare(from, length, name) == 0 && (option.size() == from + length || option[from + length] == L'=');
 }
 
 constexpr std::uint64_t kFnvStart = 0xCBF29CE484222325ull;
@@ -85,9 +84,8 @@ bool isArchiveName(const std::wstring& name, bool& sized) {
 bool isSharingOption(const std::wstring& option) {
     return startsWith(option, L"-Xshare") || namesFlag(option, L"SharedArchiveFile") ||
            namesFlag(option, L"ArchiveClassesAtExit") || namesFlag(option, L"AutoCreateSharedArchive") ||
-           (startsWith(option, L"-XX:") && (option.find(L"AOTCache") != std::wstring::npos ||
-                                            option.find(L"AOTMode") != std::wstring::npos ||
-                                            option.find(L"AOTConfiguration") != std::wstring::npos));
+           // AOTCache, AOTCacheOutput, AOTMode, AOTConfiguration and the like.
+           (startsWith(option, L"-XX:") && option.find(L"AOT") != std::wstring::npos);
 }
 
 bool hasJarName(const std::wstring& path) {

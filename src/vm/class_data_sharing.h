@@ -106,4 +106,5 @@ struct ClassDataSharingState {
     std::wstring folder;        // the product's archive folder
     std::wstring archiveName;   // "app-<16 hex digits>.jsa"
     std::wstring writing;       // where the VM writes at its end, until the archive is kept
+    bool writesAtEnd = false;   // the VM's end may write an archive
 };

@@ -112,6 +112,7 @@ void Launcher::addClassDataSharing(const std::vector<std::wstring>& applicationO
     choice = chooseClassDataSharing(major, applicationOptions, summary, !complete.empty());
     std::wstring archive = inFolder(sharing, complete.empty() ? sharing.archiveName : complete);
     // The options name the archive that the VM maps or writes.
+    sharing.writesAtEnd = choice.plan == SharingPlan::writeAtExit || choice.plan == SharingPlan::autoCreate;
     if (choice.plan == SharingPlan::writeAtExit) sharing.writing = writing;
     else DeleteFileW(writing.c_str());
     for (const std::wstring& option : sharingOptions(choice.plan, archive, writing)) {

@@ -64,9 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
                    SharingPlan::none},
         ChoiceCase{"OwnAutoCreateTurnedOff", 21, {L"-XX:-AutoCreateSharedArchive"}, false, false, SharingPlan::none},
         ChoiceCase{"OwnAotCache", 25, {L"-XX:AOTCache=app.aot"}, false, false, SharingPlan::none},
+        ChoiceCase{"OwnAotMode", 25, {L"-XX:AOTMode=record", L"-XX:AOTConfiguration=app.conf"}, false, false,
+                   SharingPlan::none},
+        ChoiceCase{"OwnFlagWithoutValue", 17, {L"-XX:-ArchiveClassesAtExit"}, false, true, SharingPlan::none},
         // Options that only look alike are the application's business, not a choice of sharing.
         ChoiceCase{"LookAlikeProperty", 17, {L"-Dxshare=on", L"-XX:SharedBaseAddress=0"}, false, true,
-                   SharingPlan::useArchive}),
+                   SharingPlan::useArchive},
+        ChoiceCase{"LongerFlagName", 17, {L"-XX:SharedArchiveFileX=1", L"-XX:"}, false, true, SharingPlan::useArchive}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
 TEST(SharingChoice, EmptyClassPathAddsNothing) {
