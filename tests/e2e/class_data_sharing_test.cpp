@@ -166,13 +166,32 @@ TEST_P(ClassDataSharing, OptionsFollowTheRuntimeVersionAndTheApplicationsOwnChoi
     }
 }
 
-// Without the key: today's options, no folder. A folder that cannot be
-// made adds nothing and shows nothing.
+// Without the key, with another value, or turned off by the user's own
+// file: today's options, no folder. A folder that cannot be made adds
+// nothing and shows nothing.
 TEST_P(ClassDataSharing, OffByDefaultAndSilentWhereTheFolderCannotBeMade) {
-    auto plain = application("17.0.2");
-    expectRan(*plain, plain->run());
-    EXPECT_EQ(optionsBeforeHooks(*plain).size(), 1u) << plain->record();
-    EXPECT_TRUE(folderNames(plain->folder().localAppData()).empty());
+    struct Case {
+        const char* name;
+        const char* lines;
+        const char* userFile;  // the per-user settings file, or null
+        size_t options;
+    } cases[] = {
+        {"without the key", "", nullptr, 1},
+        {"written otherwise", "Class Data Sharing=AUTO\r\n", nullptr, 1},
+        {"turned off by the user", "Class Data Sharing=auto\r\nPer-User Parameters=yes\r\n",
+         "[Java Runtime Environment]\r\nVirtual Machine Parameters=-Xshare:off\r\n", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto plain = application("17.0.2", c.lines);
+        if (c.userFile != nullptr) {
+            fs::create_directories(plain->folder().appData() / "Demo" / "7");
+            std::ofstream(plain->folder().appData() / "Demo" / "7" / "launcher.ini", std::ios::binary) << c.userFile;
+        }
+        expectRan(*plain, plain->run());
+        EXPECT_EQ(optionsBeforeHooks(*plain).size(), c.options) << plain->record();
+        EXPECT_TRUE(folderNames(plain->folder().localAppData()).empty());
+    }
 
     auto blocked = application("17.0.2", "Class Data Sharing=auto\r\n");
     std::ofstream(productFolder(*blocked)) << "a file where the folder would be";

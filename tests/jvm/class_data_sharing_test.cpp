@@ -115,4 +115,31 @@ TEST_F(ClassDataSharingDeathTest, ArchiveTheVmCannotUseLeavesTheProgramAndItsOut
                 ::testing::ExitedWithCode(0), "");
 }
 
+// An archive cut short after it was kept no longer matches the size in its
+// name: the launcher's judgement sends the next start down the path of a
+// first run, which a real VM survives at every length (mapping it would
+// crash OpenJDK 17).
+TEST_F(ClassDataSharingDeathTest, ArchiveCutShortIsNeverMappedAndTheNextStartRuns) {
+    const std::wstring name = L"app-0000000000000001.jsa";
+    EXPECT_EXIT(launchAndEnd(jar_, sharingOptions(SharingPlan::writeAtExit, archive_.wstring(), writing_.wstring())),
+                ::testing::ExitedWithCode(0), "");
+    const std::uintmax_t size = fs::file_size(writing_);
+    const fs::path kept = folder_ / completeArchiveName(name, size);
+    fs::rename(writing_, kept);
+    ASSERT_EQ(archiveFileKind(kept.filename().wstring(), name, size), ArchiveFileKind::complete);
+    const std::string whole = readAll(kept);
+
+    for (std::uintmax_t length : {size - 1, size / 2, std::uintmax_t(4096), std::uintmax_t(16), std::uintmax_t(0)}) {
+        SCOPED_TRACE(length);
+        std::ofstream(kept, std::ios::binary | std::ios::trunc) << whole.substr(0, length);
+        ArchiveFileKind kind = archiveFileKind(kept.filename().wstring(), name, fs::file_size(kept));
+        EXPECT_EQ(kind, ArchiveFileKind::damaged);
+        SharingChoice choice = chooseClassDataSharing(17, {}, ClassPathSummary{1, true}, kind == ArchiveFileKind::complete);
+        ASSERT_EQ(choice.plan, SharingPlan::writeAtExit);
+        EXPECT_EXIT(launchAndEnd(jar_, sharingOptions(choice.plan, kept.wstring(), writing_.wstring())),
+                    ::testing::ExitedWithCode(0), "");
+        EXPECT_EQ(fs::file_size(writing_), size) << "written anew, whole";
+    }
+}
+
 }  // namespace
