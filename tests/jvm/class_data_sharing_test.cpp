@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "jvm_test_support.h"
 #include "vm/class_data_sharing.h"
@@ -140,6 +142,35 @@ TEST_F(ClassDataSharingDeathTest, ArchiveCutShortIsNeverMappedAndTheNextStartRun
                     ::testing::ExitedWithCode(0), "");
         EXPECT_EQ(fs::file_size(writing_), size) << "written anew, whole";
     }
+}
+
+// A run killed while its VM writes the archive leaves at most the file of
+// its own writing, which is no archive the launcher keeps: the next start
+// writes one anew and runs.
+TEST_F(ClassDataSharingDeathTest, RunKilledWhileItWritesLeavesNothingForTheNextStartToMap) {
+    const std::wstring name = L"app-0000000000000001.jsa";
+    auto killedWhileWriting = [&] {
+        // Watches for the VM's first bytes of the archive, then ends the process at once.
+        std::thread([path = writing_] {
+            std::error_code error;
+            for (;;) {
+                if (fs::exists(path, error) && fs::file_size(path, error) > 0) raise(SIGKILL);
+            }
+        }).detach();
+        launchAndEnd(jar_, sharingOptions(SharingPlan::writeAtExit, archive_.wstring(), writing_.wstring()));
+    };
+    EXPECT_EXIT(killedWhileWriting(), ::testing::KilledBySignal(SIGKILL), "");
+    bool anyKept = false;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
+        std::wstring file = entry.path().filename().wstring();
+        ArchiveFileKind kind = archiveFileKind(file, name, entry.is_regular_file() ? entry.file_size() : 0);
+        anyKept = anyKept || kind == ArchiveFileKind::complete;
+    }
+    EXPECT_FALSE(anyKept);
+    SharingChoice choice = chooseClassDataSharing(17, {}, ClassPathSummary{1, true}, anyKept);
+    ASSERT_EQ(choice.plan, SharingPlan::writeAtExit);
+    EXPECT_EXIT(launchAndEnd(jar_, sharingOptions(choice.plan, archive_.wstring(), writing_.wstring())),
+                ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
