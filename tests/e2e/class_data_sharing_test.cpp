@@ -21,14 +21,6 @@ const std::string kSettings =
 const std::string kClassPath = "[Class Path]\r\nClass Path=app.jar\r\n";
 const std::vector<std::string> kQuiet = {"-Xshare:auto", "-Xlog:cds=off", "-Xlog:cds+dynamic=off"};
 
-// The options before the two hooks.
-std::vector<std::string> optionsBeforeHooks(const StandinApp& app) {
-    std::vector<std::string> options = app.options();
-    while (!options.empty() && (options.back() == "abort extraInfo=set" || options.back() == "exit extraInfo=set"))
-        options.pop_back();
-    return options;
-}
-
 void expectRan(const StandinApp& app, const LaunchResult& result) {
     EXPECT_TRUE(result.windows.empty()) << result;
     ASSERT_TRUE(result.exited) << result;
@@ -79,7 +71,7 @@ TEST_P(ClassDataSharing, DynamicArchiveIsWrittenAtTheEndKeptWithItsSizeAndMapped
     traced.environment = {"LX_TRACE=" + windowsPath(traceFile)};
 
     expectRan(*app, app->runWith(traced));
-    std::vector<std::string> options = optionsBeforeHooks(*app);
+    std::vector<std::string> options = app->optionsBeforeHooks();
     std::string trace = vendor_keys::fileText(traceFile);
     ASSERT_EQ(options.size(), 5u) << app->record() << trace;
     EXPECT_EQ(options[0], classPath);
@@ -99,7 +91,7 @@ TEST_P(ClassDataSharing, DynamicArchiveIsWrittenAtTheEndKeptWithItsSizeAndMapped
         EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
 
     expectRan(*app, runAgain(*app));
-    EXPECT_EQ(optionsBeforeHooks(*app),
+    EXPECT_EQ(app->optionsBeforeHooks(),
               (std::vector<std::string>{classPath, "-XX:SharedArchiveFile=" + folder + "\\" + kept, kQuiet[0], kQuiet[1],
                                         kQuiet[2]}));
     EXPECT_EQ(folderNames(productFolder(*app)), std::vector<std::string>{kept});
@@ -107,7 +99,7 @@ TEST_P(ClassDataSharing, DynamicArchiveIsWrittenAtTheEndKeptWithItsSizeAndMapped
     // Cut short: mapping it would crash a real VM.
     fs::resize_file(productFolder(*app) / kept, 1000);
     expectRan(*app, runAgain(*app));
-    options = optionsBeforeHooks(*app);
+    options = app->optionsBeforeHooks();
     ASSERT_EQ(options.size(), 5u) << app->record();
     EXPECT_EQ(options[1].rfind("-XX:ArchiveClassesAtExit=" + folder + "\\" + written[1].str() + ".jsa.", 0), 0u)
         << options[1];
@@ -145,7 +137,7 @@ TEST_P(ClassDataSharing, OptionsFollowTheRuntimeVersionAndTheApplicationsOwnChoi
         auto app = application(c.version, "Class Data Sharing=auto\r\n" + c.lines, c.classPath);
         app->folder().writeFile("classes/App.class", "class");
         expectRan(*app, app->run());
-        std::vector<std::string> options = optionsBeforeHooks(*app);
+        std::vector<std::string> options = app->optionsBeforeHooks();
         bool own = !c.lines.empty();
         ASSERT_GE(options.size(), own ? 2u : 1u) << app->record();
         std::vector<std::string> sharing(options.begin() + (own ? 2 : 1), options.end());
@@ -189,7 +181,7 @@ TEST_P(ClassDataSharing, OffByDefaultAndSilentWhereTheFolderCannotBeMade) {
             std::ofstream(plain->folder().appData() / "Demo" / "7" / "launcher.ini", std::ios::binary) << c.userFile;
         }
         expectRan(*plain, plain->run());
-        EXPECT_EQ(optionsBeforeHooks(*plain).size(), c.options) << plain->record();
+        EXPECT_EQ(plain->optionsBeforeHooks().size(), c.options) << plain->record();
         EXPECT_TRUE(folderNames(plain->folder().localAppData()).empty());
     }
 
@@ -200,7 +192,7 @@ TEST_P(ClassDataSharing, OffByDefaultAndSilentWhereTheFolderCannotBeMade) {
     options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
     LaunchResult result = blocked->runWith(options);
     expectRan(*blocked, result);
-    EXPECT_EQ(optionsBeforeHooks(*blocked).size(), 1u) << blocked->record();
+    EXPECT_EQ(blocked->optionsBeforeHooks().size(), 1u) << blocked->record();
     std::string trace = vendor_keys::fileText(traceFile);
     EXPECT_NE(trace.find("class data sharing: none, cannot write in " + windowsPath(productFolder(*blocked))),
               std::string::npos)

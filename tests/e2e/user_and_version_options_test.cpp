@@ -17,14 +17,6 @@ const std::string kProduct = "[Product Information]\r\nProduct Name=Demo\r\nProd
 const std::string kClassPath = "[Class Path]\r\nClass Path=C:\\app.jar\r\n";
 const char kAddOpens[] = "--add-opens=java.base/java.lang=ALL-UNNAMED";
 
-// The options before the two hooks.
-std::vector<std::string> optionsBeforeHooks(const StandinApp& app) {
-    std::vector<std::string> options = app.options();
-    while (!options.empty() && (options.back() == "abort extraInfo=set" || options.back() == "exit extraInfo=set"))
-        options.pop_back();
-    return options;
-}
-
 void writeUserFile(const StandinApp& app, const std::string& text) {
     fs::path folder = app.folder().appData() / "Demo" / "7";
     fs::create_directories(folder);
@@ -66,7 +58,7 @@ TEST_P(UserAndVersionOptions, PerUserParametersComeAfterTheApplicationsOwn) {
         LaunchResult result = app.run();
 
         expectRan(app, result);
-        EXPECT_EQ(optionsBeforeHooks(app), c.expected) << app.record();
+        EXPECT_EQ(app.optionsBeforeHooks(), c.expected) << app.record();
     }
 }
 
@@ -84,7 +76,7 @@ TEST_P(UserAndVersionOptions, PerUserFileCannotInjectWhatTheLauncherSets) {
     LaunchResult result = runLauncher(app.folder(), {}, {}, options);
 
     expectRan(app, result);
-    EXPECT_EQ(optionsBeforeHooks(app), (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;", "-Dkept=1"}))
+    EXPECT_EQ(app.optionsBeforeHooks(), (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;", "-Dkept=1"}))
         << app.record();
     EXPECT_EQ(app.options().size(), 4u) << "exactly one of each hook\n" << app.record();
     // The trace names the file, what it gave and what was not taken.
@@ -126,7 +118,7 @@ TEST_P(UserAndVersionOptions, VersionKeysApplyFromTheirVersionOn) {
         expectRan(app, result);
         std::vector<std::string> expected = {"-Djava.class.path=C:\\app.jar;"};
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
-        EXPECT_EQ(optionsBeforeHooks(app), expected) << app.record();
+        EXPECT_EQ(app.optionsBeforeHooks(), expected) << app.record();
     }
 
     // In the embedded settings: their options are traced as "(embedded)".
@@ -141,7 +133,7 @@ TEST_P(UserAndVersionOptions, VersionKeysApplyFromTheirVersionOn) {
         options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
         LaunchResult result = runLauncher(embedded.folder(), {}, {}, options);
         expectRan(embedded, result);
-        EXPECT_EQ(optionsBeforeHooks(embedded),
+        EXPECT_EQ(embedded.optionsBeforeHooks(),
                   (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;", "-Dembedded=11"}))
             << embedded.record();
         std::string trace = vendor_keys::fileText(traceFile);
@@ -160,7 +152,7 @@ TEST_P(UserAndVersionOptions, VersionKeysApplyFromTheirVersionOn) {
     plus.folder().writeFile("jre/release", "JAVA_VERSION=\"21.0.1\"\n");
     LaunchResult result = plus.run();
     expectRan(plus, result);
-    EXPECT_EQ(optionsBeforeHooks(plus), (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;", kAddOpens}))
+    EXPECT_EQ(plus.optionsBeforeHooks(), (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;", kAddOpens}))
         << plus.record();
 }
 

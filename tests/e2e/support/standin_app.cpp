@@ -35,6 +35,12 @@ LaunchResult StandinApp::run(const std::vector<std::string>& arguments,
     return runLauncher(app_, arguments, answers);
 }
 
+std::vector<std::string> StandinApp::optionsBeforeHooks() const {
+    std::vector<std::string> all = options();
+    while (!all.empty() && (all.back() == "abort extraInfo=set" || all.back() == "exit extraInfo=set")) all.pop_back();
+    return all;
+}
+
 LaunchResult StandinApp::runWith(const LaunchOptions& options, const std::vector<std::string>& arguments) const {
     return runLauncher(app_, arguments, {}, options);
 }

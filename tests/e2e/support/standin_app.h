@@ -47,6 +47,8 @@ public:
     }
     // The option strings the VM received, hooks included ("abort extraInfo=set").
     std::vector<std::string> options() const { return linesAfter("option "); }
+    // The same without the two hooks at the end.
+    std::vector<std::string> optionsBeforeHooks() const;
     // The String[] elements of each call of the main class's main, in order.
     std::vector<std::vector<std::string>> mainCalls() const { return standinRecord().mainCalls(); }
     std::string record() const { return standinRecord().text(); }  // raw, for failure messages
