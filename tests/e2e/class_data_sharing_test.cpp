@@ -112,6 +112,25 @@ TEST_P(ClassDataSharing, DynamicArchiveIsWrittenAtTheEndKeptWithItsSizeAndMapped
     EXPECT_EQ(folderNames(productFolder(*app)).size(), 2u);
 }
 
+// System.exit: the VM writes the archive on its way out, and the launcher
+// keeps it in the exit hook, the last moment it has.
+TEST_P(ClassDataSharing, ArchiveWrittenOnTheWayOutOfSystemExitIsKept) {
+    auto app = std::make_unique<StandinApp>(arch(), kSettings + "Class Data Sharing=auto\r\n" + kClassPath,
+                                            "MainExitCode=3\r\n");
+    app->folder().writeFile("app.jar", "PK jar");
+    app->folder().writeFile("jre/release", "JAVA_VERSION=\"17.0.2\"\n");
+    fs::create_directories(app->folder().localAppData());
+
+    LaunchResult result = app->run();
+
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 3u) << result;
+    EXPECT_EQ(app->linesAfter("archive written "), std::vector<std::string>{"ok"}) << app->record();
+    std::vector<std::string> names = folderNames(productFolder(*app));
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(app-[0-9a-f]{16}-0000000000001000\.jsa)"))) << names[0];
+}
+
 // 19 on: the VM keeps the archive itself; 13 to 18 as above; older or
 // unknown versions, the application's own choice and a folder on the class
 // path add nothing and make no folder.
