@@ -54,8 +54,9 @@ public:
     void addVersionedParameters(LayeredSettingsSource& settings, std::vector<std::wstring>& working);
     void addPerUserParameters(std::vector<std::wstring>& taken);
     JavaVersion chosenRuntimeVersion();
-    // Class data sharing: the archive options for the chosen runtime, and the
-    // archive that the VM wrote at its end kept under its final name.
+    // Class data sharing ("Class Data Sharing=auto"): the archive options for
+    // the chosen runtime, and the archive that the VM wrote at its end kept
+    // under its final name.
     void addClassDataSharing(const std::vector<std::wstring>& applicationOptions, const std::wstring& classPath);
     void keepWrittenArchive();
     void addClassPathEntries(const std::wstring& entry, std::wstring& classPath);

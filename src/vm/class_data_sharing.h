@@ -102,7 +102,6 @@ private:
 
 // What the launcher keeps of class data sharing for one run.
 struct ClassDataSharingState {
-    bool wanted = false;        // "Class Data Sharing" is "auto"
     std::wstring folder;        // the product's archive folder
     std::wstring archiveName;   // "app-<16 hex digits>.jsa"
     std::wstring writing;       // where the VM writes at its end, until the archive is kept

@@ -17,8 +17,8 @@ const wchar_t kTraced[] = L"class data sharing: ";
 
 std::uint64_t joined(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
 
-// A file's own entry of its folder: the one call that the launcher already
-// makes for such facts elsewhere.
+// A file's size, time and attributes from its folder entry: the image
+// imports FindFirstFileW already, and every import costs it bytes.
 bool findFile(const std::wstring& path, WIN32_FIND_DATAW& data) { return FindHandle(FindFirstFileW(path.c_str(), &data)).valid(); }
 
 std::wstring inFolder(const ClassDataSharingState& sharing, const std::wstring& name) {
@@ -62,7 +62,6 @@ std::wstring sortArchives(const ClassDataSharingState& sharing) {
 }  // namespace
 
 void Launcher::addClassDataSharing(const std::vector<std::wstring>& applicationOptions, const std::wstring& classPath) {
-    if (!sharing.wanted) return;
     JavaVersion version = chosenRuntimeVersion();
     int32_t major = runtimeMajorOf(version);
     ArchiveName name(runtimeHomeOfLibrary(vmLibraryPath), version.toString());

@@ -33,9 +33,8 @@ private:
 };
 
 // System.exit ends the process inside the VM, past the entry point's own
-// "exit code" line.
-// The VM ends the process right after this: an archive it wrote on the way
-// is kept now or never.
+// "exit code" line, right after this hook: an archive that the VM wrote on
+// the way out is kept now or never.
 void traceVmExit(int exitCode) {
     if (isTracing()) trace({L"exit code ", decimalText(exitCode).c_str(), L" (System.exit)"});
     if (currentLauncher != nullptr) currentLauncher->keepWrittenArchive();

@@ -145,8 +145,8 @@ bool Launcher::assembleVmOptions() {
     }
     // Services have no user.
     if (!isService && isYesSetting(layered, kRuntimeSection, L"Per-User Parameters")) addPerUserParameters(working);
-    sharing.wanted = settingIs(layered, kRuntimeSection, L"Class Data Sharing", L"auto");
-    addClassDataSharing(working, working[0].substr(prefixLength));
+    if (settingIs(layered, kRuntimeSection, L"Class Data Sharing", L"auto"))
+        addClassDataSharing(working, working[0].substr(prefixLength));
 
     readSetting(layered, kApplicationSection, L"Output File", outputFile);
     if (!outputFile.empty()) expandEnvironment(outputFile);

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "standin_app.h"
+#include "standin_expectations.h"
 #include "vendor_keys.h"
 
 namespace e2e {
@@ -20,13 +21,6 @@ const std::string kSettings =
     "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n";
 const std::string kClassPath = "[Class Path]\r\nClass Path=app.jar\r\n";
 const std::vector<std::string> kQuiet = {"-Xshare:auto", "-Xlog:cds=off", "-Xlog:cds+dynamic=off"};
-
-void expectRan(const StandinApp& app, const LaunchResult& result) {
-    EXPECT_TRUE(result.windows.empty()) << result;
-    ASSERT_TRUE(result.exited) << result;
-    EXPECT_EQ(result.exitCode, 0u) << result;
-    EXPECT_EQ(app.mainCalls().size(), 1u) << app.record();
-}
 
 // The names in the product's archive folder, sorted.
 std::vector<std::string> folderNames(const fs::path& folder) {
@@ -70,7 +64,7 @@ TEST_P(ClassDataSharing, DynamicArchiveIsWrittenAtTheEndKeptWithItsSizeAndMapped
     LaunchOptions traced;
     traced.environment = {"LX_TRACE=" + windowsPath(traceFile)};
 
-    expectRan(*app, app->runWith(traced));
+    expectRanOnce(*app, app->runWith(traced));
     std::vector<std::string> options = app->optionsBeforeHooks();
     std::string trace = vendor_keys::fileText(traceFile);
     ASSERT_EQ(options.size(), 5u) << app->record() << trace;
@@ -90,7 +84,7 @@ TEST_P(ClassDataSharing, DynamicArchiveIsWrittenAtTheEndKeptWithItsSizeAndMapped
                                     "class data sharing: keeps " + folder + "\\" + kept})
         EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
 
-    expectRan(*app, runAgain(*app));
+    expectRanOnce(*app, runAgain(*app));
     EXPECT_EQ(app->optionsBeforeHooks(),
               (std::vector<std::string>{classPath, "-XX:SharedArchiveFile=" + folder + "\\" + kept, kQuiet[0], kQuiet[1],
                                         kQuiet[2]}));
@@ -98,7 +92,7 @@ TEST_P(ClassDataSharing, DynamicArchiveIsWrittenAtTheEndKeptWithItsSizeAndMapped
 
     // Cut short: mapping it would crash a real VM.
     fs::resize_file(productFolder(*app) / kept, 1000);
-    expectRan(*app, runAgain(*app));
+    expectRanOnce(*app, runAgain(*app));
     options = app->optionsBeforeHooks();
     ASSERT_EQ(options.size(), 5u) << app->record();
     EXPECT_EQ(options[1].rfind("-XX:ArchiveClassesAtExit=" + folder + "\\" + written[1].str() + ".jsa.", 0), 0u)
@@ -108,7 +102,7 @@ TEST_P(ClassDataSharing, DynamicArchiveIsWrittenAtTheEndKeptWithItsSizeAndMapped
 
     // A changed jar is another archive; the old one stays among the few kept.
     app->folder().writeFile("app.jar", "PK jar, version 2");
-    expectRan(*app, runAgain(*app));
+    expectRanOnce(*app, runAgain(*app));
     EXPECT_EQ(folderNames(productFolder(*app)).size(), 2u);
 }
 
@@ -155,7 +149,7 @@ TEST_P(ClassDataSharing, OptionsFollowTheRuntimeVersionAndTheApplicationsOwnChoi
         SCOPED_TRACE(c.name);
         auto app = application(c.version, "Class Data Sharing=auto\r\n" + c.lines, c.classPath);
         app->folder().writeFile("classes/App.class", "class");
-        expectRan(*app, app->run());
+        expectRanOnce(*app, app->run());
         std::vector<std::string> options = app->optionsBeforeHooks();
         bool own = !c.lines.empty();
         ASSERT_GE(options.size(), own ? 2u : 1u) << app->record();
@@ -199,7 +193,7 @@ TEST_P(ClassDataSharing, OffByDefaultAndSilentWhereTheFolderCannotBeMade) {
             fs::create_directories(plain->folder().appData() / "Demo" / "7");
             std::ofstream(plain->folder().appData() / "Demo" / "7" / "launcher.ini", std::ios::binary) << c.userFile;
         }
-        expectRan(*plain, plain->run());
+        expectRanOnce(*plain, plain->run());
         EXPECT_EQ(plain->optionsBeforeHooks().size(), c.options) << plain->record();
         EXPECT_TRUE(folderNames(plain->folder().localAppData()).empty());
     }
@@ -210,7 +204,7 @@ TEST_P(ClassDataSharing, OffByDefaultAndSilentWhereTheFolderCannotBeMade) {
     LaunchOptions options;
     options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
     LaunchResult result = blocked->runWith(options);
-    expectRan(*blocked, result);
+    expectRanOnce(*blocked, result);
     EXPECT_EQ(blocked->optionsBeforeHooks().size(), 1u) << blocked->record();
     std::string trace = vendor_keys::fileText(traceFile);
     EXPECT_NE(trace.find("class data sharing: none, cannot write in " + windowsPath(productFolder(*blocked))),

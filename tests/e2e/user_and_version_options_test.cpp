@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "standin_app.h"
+#include "standin_expectations.h"
 #include "vendor_keys.h"
 
 namespace e2e {
@@ -21,13 +22,6 @@ void writeUserFile(const StandinApp& app, const std::string& text) {
     fs::path folder = app.folder().appData() / "Demo" / "7";
     fs::create_directories(folder);
     std::ofstream(folder / "launcher.ini", std::ios::binary) << text;
-}
-
-void expectRan(const StandinApp& app, const LaunchResult& result) {
-    EXPECT_TRUE(result.windows.empty()) << result;
-    ASSERT_TRUE(result.exited) << result;
-    EXPECT_EQ(result.exitCode, 0u) << result;
-    EXPECT_EQ(app.mainCalls().size(), 1u) << app.record();
 }
 
 class UserAndVersionOptions : public testing::TestWithParam<Arch> {
@@ -57,7 +51,7 @@ TEST_P(UserAndVersionOptions, PerUserParametersComeAfterTheApplicationsOwn) {
 
         LaunchResult result = app.run();
 
-        expectRan(app, result);
+        expectRanOnce(app, result);
         EXPECT_EQ(app.optionsBeforeHooks(), c.expected) << app.record();
     }
 }
@@ -75,7 +69,7 @@ TEST_P(UserAndVersionOptions, PerUserFileCannotInjectWhatTheLauncherSets) {
 
     LaunchResult result = runLauncher(app.folder(), {}, {}, options);
 
-    expectRan(app, result);
+    expectRanOnce(app, result);
     EXPECT_EQ(app.optionsBeforeHooks(), (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;", "-Dkept=1"}))
         << app.record();
     EXPECT_EQ(app.options().size(), 4u) << "exactly one of each hook\n" << app.record();
@@ -115,7 +109,7 @@ TEST_P(UserAndVersionOptions, VersionKeysApplyFromTheirVersionOn) {
 
         LaunchResult result = app.run();
 
-        expectRan(app, result);
+        expectRanOnce(app, result);
         std::vector<std::string> expected = {"-Djava.class.path=C:\\app.jar;"};
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
         EXPECT_EQ(app.optionsBeforeHooks(), expected) << app.record();
@@ -132,7 +126,7 @@ TEST_P(UserAndVersionOptions, VersionKeysApplyFromTheirVersionOn) {
         LaunchOptions options;
         options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
         LaunchResult result = runLauncher(embedded.folder(), {}, {}, options);
-        expectRan(embedded, result);
+        expectRanOnce(embedded, result);
         EXPECT_EQ(embedded.optionsBeforeHooks(),
                   (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;", "-Dembedded=11"}))
             << embedded.record();
@@ -151,7 +145,7 @@ TEST_P(UserAndVersionOptions, VersionKeysApplyFromTheirVersionOn) {
                                 "\r\n" + kClassPath);
     plus.folder().writeFile("jre/release", "JAVA_VERSION=\"21.0.1\"\n");
     LaunchResult result = plus.run();
-    expectRan(plus, result);
+    expectRanOnce(plus, result);
     EXPECT_EQ(plus.optionsBeforeHooks(), (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;", kAddOpens}))
         << plus.record();
 }
