@@ -18,6 +18,7 @@ void Launcher::writeBackJrePath(const std::wstring& folder) {
         targets.push_back(userSettingsFilePath(module, true));
         if (!pairProduct.empty()) targets.push_back(userSettingsFilePath(pairProduct, true));
     }
+    // A user without a per-user folder keeps the choice for this run only.
     for (const std::wstring& target : targets)
-        FileSettingsSource(target).setValue(kRuntimeSection, L"JRE Path", folder);
+        if (!target.empty()) FileSettingsSource(target).setValue(kRuntimeSection, L"JRE Path", folder);
 }

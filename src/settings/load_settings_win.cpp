@@ -61,7 +61,8 @@ bool Launcher::loadSettings() {
         if (modulePath(module)) userFile = userSettingsFilePath(module, false);
         FileFinder finder;
         bool found = !userFile.empty() && finder.findFile(userFile);
-        trace({L"per-user settings file ", userFile.c_str(), found ? L": found" : L": not found"});
+        trace({L"per-user settings file ", userFile.empty() ? L"(none, APPDATA names no full folder)" : userFile.c_str(),
+               found ? L": found" : L": not found"});
         if (found) {
             // Once the per-user file exists it alone decides, even when empty.
             FileSettingsSource user(userFile);

@@ -36,6 +36,12 @@ bool isAbsolutePathText(const std::wstring& path) {
     return path[1] == L':' && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
 }
 
+bool isFullFolderPath(const std::wstring& path) {
+    if (hasLongPathPrefix(path)) return path.size() > 4;
+    if (isNetworkPath(path)) return path.size() > 2 && path[2] != L'\\';
+    return isAbsolutePathText(path) && path.size() > 2 && path[0] != L'\\' && (path[2] == L'\\' || path[2] == L'/');
+}
+
 void splitPathComponents(const std::wstring& path, std::vector<std::wstring>& components) {
     std::wstring prefix;
     std::wstring rest = path;

@@ -16,6 +16,11 @@ std::wstring withLongPathPrefix(const std::wstring& path);
 std::wstring withLongPathPrefix(const std::wstring& path, bool network);
 // Absolute: a drive letter and ":", or "\" followed by "\" or ":".
 bool isAbsolutePathText(const std::wstring& path);
+// A folder named from the root: a drive letter, ":" and a backslash or
+// slash, a network path with a server name, or a long-path prefix and
+// more. "C:x", "\\x" and "x" name a folder by the current drive or folder,
+// which the caller does not choose.
+bool isFullFolderPath(const std::wstring& path);
 // The root (with any long-path prefix) followed by the folder and file
 // components; doubled backslashes give empty components.
 void splitPathComponents(const std::wstring& path, std::vector<std::wstring>& components);

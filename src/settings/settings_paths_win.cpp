@@ -1,6 +1,8 @@
 #include <windows.h>
 
 #include "launcher/launcher.h"
+#include "platform/environment_variable.h"
+#include "settings/path_text.h"
 #include "settings/settings_paths.h"
 
 bool Launcher::settingsFilePath(std::wstring& path) {
@@ -16,16 +18,9 @@ bool Launcher::pairSettingsFilePath(std::wstring& path) const {
 
 std::wstring Launcher::userSettingsFilePath(const std::wstring& programPath, bool createFolders) {
     std::wstring path;
-    wchar_t appData[MAX_PATH];
-    DWORD length = GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH);
-    if (length > 0 && length < MAX_PATH) {
-        path.assign(appData, length);
-    } else if (length >= MAX_PATH) {
-        // Longer than the classic limit: read it whole rather than cut it.
-        std::wstring buffer(length, L'\0');
-        DWORD written = GetEnvironmentVariableW(L"APPDATA", &buffer[0], length);
-        if (written > 0 && written < length) path.assign(buffer, 0, written);
-    }
+    // Without a full APPDATA the file would lie by the current drive's root,
+    // where any user may plant one: then there is none.
+    if (!variableValue(L"APPDATA", path) || !isFullFolderPath(path)) return std::wstring();
     path += L'\\';
     path += productFolderName(productName);
     if (createFolders) CreateDirectoryW(path.c_str(), nullptr);

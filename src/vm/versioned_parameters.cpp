@@ -52,3 +52,7 @@ bool isLauncherControlledOption(const std::wstring& option) {
     return startsWithProperty(option, L"-Djava.class.path") || startsWithProperty(option, L"-Djava.library.path") ||
            option == L"exit" || option == L"abort" || option == L"vfprintf";
 }
+
+bool namesOptionsFile(const std::wstring& option) {
+    return startsWithProperty(option, L"-XX:VMOptionsFile") || startsWithProperty(option, L"-XX:Flags");
+}

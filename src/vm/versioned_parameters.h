@@ -28,3 +28,8 @@ int32_t nextVersionedParametersMajor(const std::vector<std::wstring>& keyNames, 
 // An option that only the launcher may give the VM: the class path, the
 // native library path and the hooks.
 bool isLauncherControlledOption(const std::wstring& option);
+
+// An option that makes the VM read more options from a file
+// (-XX:VMOptionsFile, -XX:Flags): such a file could set what the launcher
+// sets itself, the class path among it.
+bool namesOptionsFile(const std::wstring& option);

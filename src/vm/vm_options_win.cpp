@@ -81,6 +81,10 @@ void Launcher::addPerUserParameters(std::vector<std::wstring>& taken) {
     std::wstring module;
     if (!modulePath(module)) return;
     std::wstring userFile = userSettingsFilePath(module, false);
+    if (userFile.empty()) {
+        trace({L"per-user VM parameters from ", L"(none, APPDATA names no full folder)"});
+        return;
+    }
     FileSettingsSource user(userFile);
     std::vector<std::wstring> tokens;
     splitVmParameters(settingValue(user, kRuntimeSection, L"Virtual Machine Parameters"), tokens);
@@ -91,6 +95,10 @@ void Launcher::addPerUserParameters(std::vector<std::wstring>& taken) {
         expandEnvironment(option);
         if (isLauncherControlledOption(option)) {
             trace({L"per-user VM option not taken, the launcher sets it: ", option.c_str()});
+            continue;
+        }
+        if (namesOptionsFile(option)) {
+            trace({L"per-user VM option not taken, it names an options file: ", option.c_str()});
             continue;
         }
         trace({L"VM option (per-user) ", option.c_str()});

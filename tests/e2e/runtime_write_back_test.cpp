@@ -107,6 +107,34 @@ TEST_P(JrePathWriteBack, PickedRuntimeIsWrittenAndFoundNextTime) {
         << record.text();
 }
 
+// Without a full APPDATA the choice is not kept: nothing is written by the
+// current folder, where the per-user file would otherwise have gone.
+class JrePathWithoutAppData : public testing::TestWithParam<Arch> {};
+
+TEST_P(JrePathWithoutAppData, PickIsNotWrittenByTheCurrentFolder) {
+    Arch arch = GetParam();
+    AppFolder app(arch);
+    PrefixFolder chosen("Picked Runtime " + app.path().parent_path().filename().string());
+    copyStandinRuntime(arch, chosen.path());
+    std::string settings = "[Product Information]\r\nProduct Name=Acme: Tools\r\nProduct Code=2.1\r\n\r\n"
+                           "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n\r\n"
+                           "[Class Path]\r\nClass Path=app.jar\r\n";
+    app.writeSettings(settings);
+    app.writeFile("app.jar", "");
+    LaunchOptions options;
+    options.environment = {"APPDATA=roaming"};
+
+    LaunchResult picked =
+        runLauncher(app, kArguments, {"click:202>click:1", "select:" + chosen.windowsPath()}, options);
+
+    ASSERT_TRUE(picked.exited) << picked;
+    EXPECT_EQ(picked.exitCode, 0u) << picked;
+    EXPECT_EQ(StandinRecord(chosen.path()).mainCalls().size(), 1u);
+    EXPECT_FALSE(fs::exists(app.path() / "roaming")) << "written by the current folder";
+    EXPECT_FALSE(fs::exists(app.path().root_path() / kProductFolder)) << "written by the drive's root";
+    EXPECT_EQ(fileText(app.settingsPath()), settings);
+}
+
 // The probe hands the folder to the browser as text in the launcher's own
 // memory. Under qemu-user nothing can write into a 32-bit process (Wine
 // writes at the host address, qemu keeps the guest's memory elsewhere), so
@@ -117,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(x64Only, JrePathWriteBack,
                          [](const testing::TestParamInfo<JrePathWriteBack::ParamType>& info) {
                              return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
                          });
+INSTANTIATE_TEST_SUITE_P(x64Only, JrePathWithoutAppData, testing::Values(Arch::x64),
+                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
 
 }  // namespace
 }  // namespace e2e

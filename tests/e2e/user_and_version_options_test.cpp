@@ -62,7 +62,8 @@ TEST_P(UserAndVersionOptions, PerUserFileCannotInjectWhatTheLauncherSets) {
     StandinApp app(arch(), kProduct + "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n"
                                       "Per-User Parameters=yes\r\n" + kClassPath);
     writeUserFile(app, "[Java Runtime Environment]\r\nVirtual Machine Parameters=-Djava.class.path=C:\\evil.jar "
-                       "-Djava.library.path=C:\\evil exit abort vfprintf %EVIL_OPTION% -Dkept=1\r\n");
+                       "-Djava.library.path=C:\\evil exit abort vfprintf %EVIL_OPTION% -Dkept=1 "
+                       "-XX:VMOptionsFile=C:\\more.txt -XX:Flags=C:\\flags.txt\r\n");
     fs::path traceFile = app.folder().path().parent_path() / "trace.txt";
     LaunchOptions options;
     options.environment = {"EVIL_OPTION=-Djava.class.path=C:\\other.jar", "LX_TRACE=" + windowsPath(traceFile)};
@@ -81,8 +82,39 @@ TEST_P(UserAndVersionOptions, PerUserFileCannotInjectWhatTheLauncherSets) {
           std::string("per-user VM option not taken, the launcher sets it: -Djava.library.path=C:\\evil"),
           std::string("per-user VM option not taken, the launcher sets it: exit"),
           std::string("per-user VM option not taken, the launcher sets it: -Djava.class.path=C:\\other.jar"),
+          std::string("per-user VM option not taken, it names an options file: -XX:VMOptionsFile=C:\\more.txt"),
+          std::string("per-user VM option not taken, it names an options file: -XX:Flags=C:\\flags.txt"),
           std::string("VM option (per-user) -Dkept=1")})
         EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+}
+
+// An APPDATA that is empty or names no folder from the root would put the
+// per-user file by the current drive or folder, where anyone may plant one:
+// then there is no per-user file at all.
+TEST_P(UserAndVersionOptions, WithoutAFullAppDataNoPerUserFileIsRead) {
+    for (const char* appData : {"", "roaming", "\\roaming"}) {
+        SCOPED_TRACE(std::string("APPDATA=") + appData);
+        StandinApp app(arch(), kProduct + "[Java Runtime Environment]\r\nMain Class=com.example.App\r\n"
+                                          "Per-User Parameters=yes\r\n" + kClassPath);
+        // Where the relative value leads: the working folder is the application's.
+        fs::path planted = app.folder().path() / "roaming" / "Demo" / "7";
+        fs::create_directories(planted);
+        std::ofstream(planted / "launcher.ini", std::ios::binary)
+            << "[Java Runtime Environment]\r\nVirtual Machine Parameters=-XX:OnError=calc.exe -Dplanted=1\r\n";
+        fs::path traceFile = app.folder().path().parent_path() / "trace.txt";
+        fs::remove(traceFile);
+        LaunchOptions options;
+        options.environment = {std::string("APPDATA=") + appData, "LX_TRACE=" + windowsPath(traceFile)};
+
+        LaunchResult result = runLauncher(app.folder(), {}, {}, options);
+
+        expectRanOnce(app, result);
+        EXPECT_EQ(app.optionsBeforeHooks(), (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;"}))
+            << app.record();
+        std::string trace = vendor_keys::fileText(traceFile);
+        EXPECT_NE(trace.find("per-user VM parameters from (none, APPDATA names no full folder)"), std::string::npos)
+            << trace;
+    }
 }
 
 // "Virtual Machine Parameters N+" apply from major version N on (1.8 is

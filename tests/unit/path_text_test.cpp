@@ -108,6 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
                       AbsoluteCase{L"\\", false}, AbsoluteCase{L"", false}, AbsoluteCase{L"/C:/a", false},
                       AbsoluteCase{L"//srv/share", false}));
 
+// The per-user file's folder comes from APPDATA: a value that names a folder
+// by the current drive or folder puts it where every user may write.
+TEST(FullFolderPath, OnlyAFolderNamedFromTheRootQualifies) {
+    for (const wchar_t* path : {L"C:\\Users\\eva\\AppData\\Roaming", L"c:/Users", L"C:\\", L"\\\\srv\\share\\eva",
+                                L"\\\\?\\C:\\Users", L"\\\\?\\UNC\\srv\\share"})
+        EXPECT_TRUE(isFullFolderPath(path)) << ::testing::PrintToString(std::wstring(path));
+    for (const wchar_t* path : {L"", L"\\", L"\\Users\\eva", L"C:", L"C:Users", L"Users\\eva", L"\\\\", L"\\\\\\srv",
+                                L"\\\\?\\", L"1:\\a", L"\\:\\a", L"%APPDATA%"})
+        EXPECT_FALSE(isFullFolderPath(path)) << ::testing::PrintToString(std::wstring(path));
+}
+
 struct ComponentsCase {
     std::wstring path;
     std::vector<std::wstring> components;

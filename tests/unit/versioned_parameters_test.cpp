@@ -73,6 +73,16 @@ TEST(VersionedParameters, OnlyTheLauncherSetsTheClassPathTheLibraryPathAndTheHoo
         EXPECT_FALSE(isLauncherControlledOption(option)) << testing::PrintToString(std::wstring(option));
 }
 
+// Another options file could bring back what the per-user file may not set.
+TEST(VersionedParameters, OptionsThatNameAnOptionsFile) {
+    for (const wchar_t* option : {L"-XX:VMOptionsFile=C:\\u\\x.txt", L"-XX:Flags=C:\\u\\.hotspotrc", L"-XX:Flags=",
+                                  L"-XX:VMOptionsFile"})
+        EXPECT_TRUE(namesOptionsFile(option)) << testing::PrintToString(std::wstring(option));
+    for (const wchar_t* option : {L"-XX:FlagsFinal", L"-XX:+PrintFlagsFinal", L"-XX:VMOptionsFiles=x", L"-Dx=-XX:Flags=y",
+                                  L"-xx:flags=x", L"-Xmx2g"})
+        EXPECT_FALSE(namesOptionsFile(option)) << testing::PrintToString(std::wstring(option));
+}
+
 TEST(VersionedParameters, RuntimeHomeOfEachLibraryLocation) {
     EXPECT_EQ(runtimeHomeOfLibrary(L"C:\\Java\\jre\\bin\\client\\jvm.dll"), L"C:\\Java\\jre\\");
     EXPECT_EQ(runtimeHomeOfLibrary(L"C:\\Java\\jre\\bin\\server\\jvm.dll"), L"C:\\Java\\jre\\");
