@@ -54,7 +54,7 @@ bool Launcher::settleRuntime() {
     if (!jrePath.empty()) {
         runtimeHome = withTrailingBackslash(jrePath);
         vmLibraryPath = selectVmLibrary(runtimeHome, jvmType);
-        traceCandidate(L"JRE Path", std::wstring(), traced(runtimeHome), nullptr,
+        traceCandidate(L"JRE Path", std::wstring(), traced(runtimeHome, embeddedOrigins.jrePath), nullptr,
                        vmLibraryPath.empty() ? kNoVmLibrary : nullptr);
         if (!vmLibraryPath.empty()) {
             checkVmLibraryMachine();

@@ -51,7 +51,8 @@ public:
     // The VM's environment and option list.
     void prepareEnvironment();
     bool assembleVmOptions();
-    void addVersionedParameters(LayeredSettingsSource& settings, std::vector<std::wstring>& working);
+    void addVersionedParameters(LayeredSettingsSource& settings, std::vector<std::wstring>& working,
+                                std::wstring& embedded);
     void addPerUserParameters(std::vector<std::wstring>& taken);
     JavaVersion chosenRuntimeVersion();
     // Class data sharing ("Class Data Sharing=auto"): the archive options for
@@ -59,6 +60,9 @@ public:
     // under its final name.
     void addClassDataSharing(const std::vector<std::wstring>& applicationOptions, const std::wstring& classPath);
     void keepWrittenArchive();
+    // A VM that ends during its creation after it was given archive options
+    // may never start with them: the next start with these inputs adds none.
+    void markSharingRefused();
     void addClassPathEntries(const std::wstring& entry, std::wstring& classPath);
 
     // Hosting the VM: binding its library, creating it, running main.
@@ -140,9 +144,18 @@ public:
     bool useJavaHome = false;
     RuntimeNotFoundSettings runtimeNotFound;
     ClassDataSharingState sharing;
-    // The executable carries enciphered settings: the trace shows no value read from the settings.
+    // The executable carries enciphered settings: a companion it starts is not traced.
     bool settingsEmbedded = false;
-    const wchar_t* traced(const std::wstring& setting) const { return settingsEmbedded ? L"(embedded)" : setting.c_str(); }
+    // Which of the traced settings came from the embedded settings: the
+    // trace shows none of them, nor a path built from one.
+    struct EmbeddedOrigins {
+        bool jrePath = false;
+        bool mainClass = false;
+        bool pairProduct = false;
+    } embeddedOrigins;
+    static const wchar_t* traced(const std::wstring& setting, bool embedded) {
+        return embedded ? L"(embedded)" : setting.c_str();
+    }
     CreateJavaVmFunction createJavaVm = nullptr;
     GetDefaultJavaVmInitArgsFunction getDefaultJavaVmInitArgs = nullptr;
     FindClassFromBootLoaderFunction findClassFromBootLoader = nullptr;

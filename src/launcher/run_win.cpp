@@ -84,7 +84,7 @@ int runCompanion(Launcher& launcher) {
     }
     KernelHandle process(started.hProcess);
     KernelHandle thread(started.hThread);
-    trace({L"companion ", launcher.traced(launcher.pairProduct), untraced ? L" started, not traced" : L" started"});
+    trace({L"companion ", launcher.traced(launcher.pairProduct, launcher.embeddedOrigins.pairProduct), untraced ? L" started, not traced" : L" started"});
     if (!launcher.pairReturnCode && !console) return 0;
     if (console) SetConsoleCtrlHandler(&leaveConsoleEventToCompanion, TRUE);
     WaitForSingleObject(process.get(), INFINITE);
@@ -104,7 +104,7 @@ int Launcher::run() {
         std::wstring home = jrePath;
         if (!home.empty() && home.back() != L'\\') home += L'\\';
         bool fromSetting = !jrePath.empty() && vmLibraryPath.compare(0, home.size(), home) == 0;
-        trace({L"VM library ", fromSetting ? traced(vmLibraryPath) : vmLibraryPath.c_str(),
+        trace({L"VM library ", traced(vmLibraryPath, fromSetting && embeddedOrigins.jrePath),
                machine == kMachineI386 ? L" machine x86" : machine == kMachineAmd64 ? L" machine x64" : L" machine other"});
     }
     if (pairProductNeeded) return runCompanion(*this);

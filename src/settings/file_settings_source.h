@@ -57,4 +57,8 @@ class LayeredSettingsSource : public FileSettingsSource, public SettingsDocument
 public:
     LayeredSettingsSource(const std::wstring& filePath, const std::wstring& embeddedText);
     void getValue(const std::wstring& section, const std::wstring& key, std::wstring& value) override;
+
+    // The last value read holds embedded text: the trace must not show it,
+    // nor what is built from it. A value of the file alone may be shown.
+    bool lastValueEmbedded = false;
 };

@@ -9,12 +9,14 @@ void LayeredSettingsSource::getValue(const std::wstring& section, const std::wst
     value.clear();
     SettingsDocument::getValue(section, key, value);
 
+    lastValueEmbedded = false;
     std::wstring fromFile;
     FileSettingsSource::getValue(section, key, fromFile);
     if (!fromFile.empty()) {
         value = fromFile;
         return;
     }
+    lastValueEmbedded = !value.empty();
     std::wstring addition;
     FileSettingsSource::getValue(section + L"+", key, addition);
     if (addition.empty()) return;

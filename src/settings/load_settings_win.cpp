@@ -55,6 +55,7 @@ bool Launcher::loadSettings() {
 
     if (isService) {
         readSetting(layered, kRuntimeSection, L"JRE Path", jrePath);
+        embeddedOrigins.jrePath = settings.lastValueEmbedded;
     } else {
         std::wstring module;
         std::wstring userFile;
@@ -69,6 +70,7 @@ bool Launcher::loadSettings() {
             readSetting(user, kRuntimeSection, L"JRE Path", jrePath);
         } else {
             readSetting(layered, kRuntimeSection, L"JRE Path", jrePath);
+            embeddedOrigins.jrePath = settings.lastValueEmbedded;
         }
     }
 
@@ -92,6 +94,7 @@ bool Launcher::loadSettings() {
         showError(messageOwner, kMainClassMissing);
         return false;
     }
+    embeddedOrigins.mainClass = settings.lastValueEmbedded;
     mainClass = jniClassName(main);
 
     failureCheck = isYesSetting(layered, kApplicationSection, L"Failure Check");
@@ -99,6 +102,7 @@ bool Launcher::loadSettings() {
     readSetting(layered, kRuntimeSection, L"System Path", systemPath);
     readSetting(layered, kRuntimeSection, L"Library Path", libraryPath);
     readSetting(layered, kApplicationSection, L"Pair Product", pairProduct);
+    embeddedOrigins.pairProduct = settings.lastValueEmbedded;
     pairReturnCode = isYesSetting(layered, kApplicationSection, L"Pair Return Code");
     vendorRegistry = isYesSetting(layered, kRuntimeSection, L"Vendor Registry");
     useJavaHome = isYesSetting(layered, kRuntimeSection, L"Use JAVA_HOME");

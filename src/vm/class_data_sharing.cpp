@@ -84,6 +84,9 @@ bool isArchiveName(const std::wstring& name, bool& sized) {
 bool isSharingOption(const std::wstring& option) {
     return startsWith(option, L"-Xshare") || namesFlag(option, L"SharedArchiveFile") ||
            namesFlag(option, L"ArchiveClassesAtExit") || namesFlag(option, L"AutoCreateSharedArchive") ||
+           namesFlag(option, L"UseSharedSpaces") || namesFlag(option, L"RecordDynamicDumpInfo") ||
+           startsWith(option, L"-javaagent:") || startsWith(option, L"-agentlib:") ||
+           startsWith(option, L"-agentpath:") || option.compare(0, 14, L"--patch-module") == 0 ||
            // AOTCache, AOTCacheOutput, AOTMode, AOTConfiguration and the like.
            (startsWith(option, L"-XX:") && option.find(L"AOT") != std::wstring::npos);
 }
@@ -94,9 +97,10 @@ bool hasJarName(const std::wstring& path) {
     return end[0] == L'.' && (end[1] | 0x20) == L'j' && (end[2] | 0x20) == L'a' && (end[3] | 0x20) == L'r';
 }
 
-SharingChoice chooseClassDataSharing(int32_t major, const std::vector<std::wstring>& applicationOptions,
-                                     const ClassPathSummary& classPath, bool archiveExists) {
+SharingChoice chooseClassDataSharing(const SharingFacts& facts, const std::vector<std::wstring>& applicationOptions,
+                                     const ClassPathSummary& classPath) {
     SharingChoice choice;
+    int32_t major = facts.major;
     if (major <= 0) {
         choice.reason = L"runtime version unknown";
         return choice;
@@ -119,10 +123,18 @@ SharingChoice chooseClassDataSharing(int32_t major, const std::vector<std::wstri
         choice.reason = L"a class path entry is no jar file";
         return choice;
     }
+    if (!facts.baseArchive) {
+        choice.reason = L"the runtime has no classes.jsa";
+        return choice;
+    }
+    if (facts.refusedBefore) {
+        choice.reason = L"a VM ended during its creation with the options before";
+        return choice;
+    }
     if (major >= kFirstAutoCreate)
         choice.plan = SharingPlan::autoCreate;
     else
-        choice.plan = archiveExists ? SharingPlan::useArchive : SharingPlan::writeAtExit;
+        choice.plan = facts.archiveExists ? SharingPlan::useArchive : SharingPlan::writeAtExit;
     return choice;
 }
 
@@ -183,6 +195,27 @@ std::wstring archiveFolderName(const std::wstring& productName, const std::wstri
 
 std::wstring completeArchiveName(const std::wstring& archiveName, std::uint64_t size) {
     return archiveName.substr(0, kStemLength) + L"-" + hexDigits(size) + kArchiveSuffix;
+}
+
+std::wstring refusedMarkerName(const std::wstring& archiveName) {
+    return archiveName.substr(0, kStemLength) + L".refused";
+}
+
+bool writingFileProcess(const std::wstring& name, std::uint32_t& processId) {
+    // "app-" + 16 digits + ".jsa." + at least one digit + ".part"
+    const size_t digitsFrom = kStemLength + kSuffixLength + 1;
+    if (name.size() < digitsFrom + 1 + 5 || !startsWith(name, kArchivePrefix) || !isHexRun(name, 4, 16) ||
+        name.compare(kStemLength, kSuffixLength + 1, L".jsa.") != 0 ||
+        name.compare(name.size() - 5, 5, L".part") != 0)
+        return false;
+    std::uint64_t value = 0;
+    for (size_t i = digitsFrom; i < name.size() - 5; ++i) {
+        if (name[i] < L'0' || name[i] > L'9') return false;
+        value = value * 10 + static_cast<unsigned>(name[i] - L'0');
+        if (value > 0xFFFFFFFFull) return false;
+    }
+    processId = static_cast<std::uint32_t>(value);
+    return true;
 }
 
 ArchiveFileKind archiveFileKind(const std::wstring& name, const std::wstring& archiveName, std::uint64_t size) {

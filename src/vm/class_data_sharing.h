@@ -31,16 +31,30 @@ struct SharingChoice {
     const wchar_t* reason = nullptr;
 };
 
-// The choice for a runtime of major version `major` (0 when unknown), the
-// application's own VM options, its class path and whether the archive
-// already exists.
-SharingChoice chooseClassDataSharing(int32_t major, const std::vector<std::wstring>& applicationOptions,
-                                     const ClassPathSummary& classPath, bool archiveExists);
+// What the choice depends on besides the options and the class path.
+struct SharingFacts {
+    int32_t major = 0;           // the runtime's major version, 0 when unknown
+    bool baseArchive = true;     // the runtime's own archive lies beside its VM library
+    bool refusedBefore = false;  // a VM with these inputs ended during its creation with the options
+    bool archiveExists = false;  // the launcher's archive for these inputs is kept
+};
+
+// The choice for the runtime, the application's own VM options and its
+// class path. A VM that cannot dump ends the process as it starts, so
+// whatever makes it refuse to dump adds nothing.
+SharingChoice chooseClassDataSharing(const SharingFacts& facts, const std::vector<std::wstring>& applicationOptions,
+                                     const ClassPathSummary& classPath);
 
 // Whether an option of the application's makes its own class data sharing
 // choice: -Xshare, SharedArchiveFile, ArchiveClassesAtExit,
-// AutoCreateSharedArchive or an AOT option.
+// AutoCreateSharedArchive, UseSharedSpaces, RecordDynamicDumpInfo or an AOT
+// option; or one with which a VM refuses to dump: a Java or native agent,
+// or a patched module.
 bool isSharingOption(const std::wstring& option);
+
+// The runtime's own archive, in the folder of its VM library; without it a
+// VM cannot write or map a dynamic archive.
+constexpr wchar_t kBaseArchiveName[] = L"classes.jsa";
 
 // The options of a plan. `archive` is the archive's path; a VM that writes at
 // its end writes to `writing`, which the launcher renames once the VM is
@@ -74,6 +88,15 @@ private:
 // never given to a runtime: mapping a truncated archive crashes the VM.
 std::wstring completeArchiveName(const std::wstring& archiveName, std::uint64_t size);
 
+// "app-<16 hex digits>.refused": left where the archives go when a VM given
+// the archive options for these inputs ended during its creation.
+std::wstring refusedMarkerName(const std::wstring& archiveName);
+
+// The process id in the name of a file that a VM was to write its archive
+// to, "app-<16 hex digits>.jsa.<decimal digits>.part"; false for any other
+// name.
+bool writingFileProcess(const std::wstring& name, std::uint32_t& processId);
+
 // What a file of the product's folder is to the archive `archiveName`.
 enum class ArchiveFileKind {
     other,     // not an archive the launcher keeps, or the one a VM of 19 and later keeps itself
@@ -106,4 +129,5 @@ struct ClassDataSharingState {
     std::wstring archiveName;   // "app-<16 hex digits>.jsa"
     std::wstring writing;       // where the VM writes at its end, until the archive is kept
     bool writesAtEnd = false;   // the VM's end may write an archive
+    bool optionsAdded = false;  // the VM was given archive options
 };

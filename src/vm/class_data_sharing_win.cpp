@@ -33,10 +33,19 @@ void removeFile(const ClassDataSharingState& sharing, const std::wstring& name, 
     DeleteFileW(inFolder(sharing, name).c_str());
 }
 
+// Whether the process that a file of a VM's writing belongs to has ended:
+// one that was killed while its VM wrote left the file behind.
+bool processHasEnded(std::uint32_t processId) {
+    if (processId == GetCurrentProcessId()) return false;
+    KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, processId));
+    if (!process) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    return WaitForSingleObject(process.get(), 0) == WAIT_OBJECT_0;
+}
+
 // Looks through the product's folder: answers the name of the complete
-// archive, if there is one, and removes the damaged one and the old ones
-// beyond the few kept. A file that another VM has mapped stays until a
-// later start.
+// archive, if there is one, and removes the damaged one, the old ones
+// beyond the few kept and the unfinished writes of ended processes. A file
+// that another VM has mapped stays until a later start.
 std::wstring sortArchives(const ClassDataSharingState& sharing) {
     std::wstring complete;
     OldArchives old;
@@ -44,6 +53,11 @@ std::wstring sortArchives(const ClassDataSharingState& sharing) {
     FindHandle search(FindFirstFileW(inFolder(sharing, L"app-*").c_str(), &match));
     if (!search) return complete;
     do {
+        std::uint32_t writer = 0;
+        if (writingFileProcess(match.cFileName, writer)) {
+            if (processHasEnded(writer)) removeFile(sharing, match.cFileName, L", left by an ended run");
+            continue;
+        }
         ArchiveFileKind kind =
             archiveFileKind(match.cFileName, sharing.archiveName, joined(match.nFileSizeHigh, match.nFileSizeLow));
         if (kind == ArchiveFileKind::complete) {
@@ -78,7 +92,14 @@ void Launcher::addClassDataSharing(const std::vector<std::wstring>& applicationO
         ++summary.entries;
         if (!found || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !hasJarName(entry)) summary.allJarFiles = false;
     }
-    SharingChoice choice = chooseClassDataSharing(major, applicationOptions, summary, false);
+    SharingFacts facts;
+    facts.major = major;
+    // The runtime's own archive lies beside its VM library.
+    std::wstring base = vmLibraryPath.substr(0, vmLibraryPath.rfind(L'\\') + 1);
+    base += kBaseArchiveName;
+    WIN32_FIND_DATAW found;
+    facts.baseArchive = findFile(base, found);
+    SharingChoice choice = chooseClassDataSharing(facts, applicationOptions, summary);
     std::wstring module;
     std::wstring local;
     if (choice.plan != SharingPlan::none && (!modulePath(module) || !variableValue(L"LOCALAPPDATA", local) || local.empty()))
@@ -94,6 +115,12 @@ void Launcher::addClassDataSharing(const std::vector<std::wstring>& applicationO
     // The VM gets the paths in the code page: a folder that it cannot carry
     // (a user's name in another script) is named in its short form.
     if (!carriedByThreadCodePage(sharing.folder)) sharing.folder = carriableShortPath(sharing.folder);
+    facts.refusedBefore = findFile(inFolder(sharing, refusedMarkerName(sharing.archiveName)), found);
+    choice = chooseClassDataSharing(facts, applicationOptions, summary);
+    if (choice.plan == SharingPlan::none) {
+        trace({kTraced, L"none, ", choice.reason});
+        return;
+    }
     // A VM that cannot write its archive ends the run with an error: a file
     // of this run's own is made first, and is where a VM that writes at its
     // end writes.
@@ -108,12 +135,14 @@ void Launcher::addClassDataSharing(const std::vector<std::wstring>& applicationO
     }
     probe.reset();
     std::wstring complete = sortArchives(sharing);
-    choice = chooseClassDataSharing(major, applicationOptions, summary, !complete.empty());
+    facts.archiveExists = !complete.empty();
+    choice = chooseClassDataSharing(facts, applicationOptions, summary);
     std::wstring archive = inFolder(sharing, complete.empty() ? sharing.archiveName : complete);
     // The options name the archive that the VM maps or writes.
     sharing.writesAtEnd = choice.plan == SharingPlan::writeAtExit || choice.plan == SharingPlan::autoCreate;
     if (choice.plan == SharingPlan::writeAtExit) sharing.writing = writing;
     else DeleteFileW(writing.c_str());
+    sharing.optionsAdded = true;
     for (const std::wstring& option : sharingOptions(choice.plan, archive, writing)) {
         trace({L"VM option ", option.c_str()});
         vmOptions.add(toThreadCodePage(option));
@@ -131,8 +160,20 @@ void Launcher::keepWrittenArchive() {
     // Another start of the same product may have kept the same archive first.
     if (size != 0 && MoveFileExW(writing.c_str(), kept.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         trace({kTraced, L"keeps ", kept.c_str()});
-    } else {
-        trace({kTraced, L"the VM wrote no archive"});
-        DeleteFileW(writing.c_str());
+        return;
     }
+    if (size == 0) trace({kTraced, L"the VM wrote no archive"});
+    else if (findFile(kept, data) && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        trace({kTraced, L"cannot keep the archive, a folder has its name: ", kept.c_str()});
+    else trace({kTraced, L"cannot keep the archive as ", kept.c_str()});
+    DeleteFileW(writing.c_str());
+}
+
+void Launcher::markSharingRefused() {
+    if (!sharing.optionsAdded) return;
+    sharing.optionsAdded = false;
+    std::wstring marker = inFolder(sharing, refusedMarkerName(sharing.archiveName));
+    KernelHandle(CreateFileW(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    trace({kTraced, L"the VM ended during its creation; the next start with these inputs adds no options: ",
+           marker.c_str()});
 }

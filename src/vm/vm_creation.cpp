@@ -33,7 +33,9 @@ unsigned jniReasonTextId(jint result) {
 
 bool createVm(VmCreation& creation, JavaVM** vm, JNIEnv** env, VmHostServices& services) {
     VmInitArgs args(*creation.options);
+    setVmCreationUnderway(true);
     jint result = creation.createJavaVm(vm, reinterpret_cast<void**>(env), args.get());
+    setVmCreationUnderway(false);
     if (result != JNI_OK) {
         // A VM that refused to start must not be destroyed later.
         *vm = nullptr;

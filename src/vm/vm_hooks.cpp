@@ -2,7 +2,17 @@
 
 namespace {
 VmEventListenerAccessor listenerAccessor = nullptr;
-VmExitObserver exitObserver = nullptr;
+VmEndObserver endObserver = nullptr;
+bool creationUnderway = false;
+
+void tellObserver(int exitCode, bool aborted) {
+    if (endObserver == nullptr) return;
+    VmEnd end;
+    end.exitCode = exitCode;
+    end.aborted = aborted;
+    end.duringCreation = creationUnderway;
+    endObserver(end);
+}
 
 VmEventListener* currentListener() { return listenerAccessor != nullptr ? listenerAccessor() : nullptr; }
 
@@ -16,14 +26,17 @@ JavaVMOption hookOption(const char* name, void* hook) {
 
 void setVmEventListenerAccessor(VmEventListenerAccessor accessor) { listenerAccessor = accessor; }
 
-void setVmExitObserver(VmExitObserver observer) { exitObserver = observer; }
+void setVmEndObserver(VmEndObserver observer) { endObserver = observer; }
+
+void setVmCreationUnderway(bool underway) { creationUnderway = underway; }
 
 void JNICALL vmExitHook(jint exitCode) {
-    if (exitObserver != nullptr) exitObserver(static_cast<int>(exitCode));
+    tellObserver(static_cast<int>(exitCode), false);
     if (VmEventListener* listener = currentListener()) listener->onVmExit(static_cast<int>(exitCode));
 }
 
 void JNICALL vmAbortHook() {
+    tellObserver(0, true);
     if (VmEventListener* listener = currentListener()) listener->onVmAbort();
 }
 

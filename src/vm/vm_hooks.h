@@ -13,10 +13,23 @@
 using VmEventListenerAccessor = VmEventListener* (*)();
 void setVmEventListenerAccessor(VmEventListenerAccessor accessor);
 
-// Told of the exit code before the listener: the VM ends the process right
-// after the hook, so this is the host's last word on how the run ended.
-using VmExitObserver = void (*)(int exitCode);
-void setVmExitObserver(VmExitObserver observer);
+// How the VM ends the process: through the exit hook with its code
+// (System.exit, or a VM that gives up with an error) or through the abort
+// hook; and whether JNI_CreateJavaVM had not yet returned, as when a VM
+// cannot do what its options ask and ends during its creation.
+struct VmEnd {
+    int exitCode = 0;
+    bool aborted = false;
+    bool duringCreation = false;
+};
+
+// Told of the end before the listener: the VM ends the process right after
+// the hook, so this is the host's last word on how the run ended.
+using VmEndObserver = void (*)(const VmEnd& end);
+void setVmEndObserver(VmEndObserver observer);
+
+// Brackets JNI_CreateJavaVM, so that a hook called inside it is known as such.
+void setVmCreationUnderway(bool underway);
 
 void JNICALL vmExitHook(jint exitCode);
 void JNICALL vmAbortHook();

@@ -32,12 +32,14 @@ private:
     Launcher& launcher_;
 };
 
-// System.exit ends the process inside the VM, past the entry point's own
-// "exit code" line, right after this hook: an archive that the VM wrote on
-// the way out is kept now or never.
-void traceVmExit(int exitCode) {
-    if (isTracing()) trace({L"exit code ", decimalText(exitCode).c_str(), L" (System.exit)"});
-    if (currentLauncher != nullptr) currentLauncher->keepWrittenArchive();
+// System.exit, or a VM that gives up, ends the process inside the VM, past
+// the entry point's own "exit code" line, right after the hook: an archive
+// that the VM wrote on the way out is kept now or never.
+void observeVmEnd(const VmEnd& end) {
+    if (!end.aborted && isTracing()) trace({L"exit code ", decimalText(end.exitCode).c_str(), L" (System.exit)"});
+    if (currentLauncher == nullptr) return;
+    if (end.duringCreation) currentLauncher->markSharingRefused();
+    currentLauncher->keepWrittenArchive();
 }
 
 VmEventListener* currentVmEventListener() {
@@ -55,7 +57,7 @@ void expandWithLocalTime(StandardStreamFiles& files) {
 
 bool Launcher::createVm() {
     setVmEventListenerAccessor(&currentVmEventListener);
-    setVmExitObserver(&traceVmExit);
+    setVmEndObserver(&observeVmEnd);
     LauncherVmServices services(*this);
     VmCreation creation;
     creation.createJavaVm = createJavaVm;
@@ -72,7 +74,7 @@ MainOutcome Launcher::invokeMainClass() {
     LauncherVmServices services(*this);
     MainClassCall call{mainClass, arguments, findClassFromBootLoader, failureCheck, ibmAllowed || ibmPreferred};
     call.consoleProgram = isConsoleImage();
-    trace({L"main class ", traced(mainClass),
+    trace({L"main class ", traced(mainClass, embeddedOrigins.mainClass),
            findClassFromBootLoader != nullptr ? L" via LauncherHelper, else FindClass" : L" via FindClass"});
     return ::invokeMainClass(javaVm, jniEnv, call, services);
 }

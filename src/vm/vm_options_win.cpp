@@ -52,7 +52,8 @@ JavaVersion Launcher::chosenRuntimeVersion() {
 
 // "Virtual Machine Parameters N+" for N up to the runtime's major version,
 // in ascending N, after the general parameters.
-void Launcher::addVersionedParameters(LayeredSettingsSource& settings, std::vector<std::wstring>& working) {
+void Launcher::addVersionedParameters(LayeredSettingsSource& settings, std::vector<std::wstring>& working,
+                                      std::wstring& embedded) {
     std::vector<std::wstring> names = versionedKeyNames(settings);
     int32_t major = nextVersionedParametersMajor(names, 0);
     if (major == 0) return;
@@ -67,10 +68,12 @@ void Launcher::addVersionedParameters(LayeredSettingsSource& settings, std::vect
         if (!applies) continue;
         std::vector<std::wstring> tokens;
         splitVmParameters(settingValue(layered, kRuntimeSection, key.c_str()), tokens);
+        bool hidden = settings.lastValueEmbedded;
         size_t first = working.size();
         for (std::wstring& token : tokens) addVmParameter(token, working, threadStackSize, currentMemoryFigures);
+        embedded.append(working.size() - first, hidden ? L'e' : L' ');
         for (size_t i = first; i < working.size(); ++i)
-            trace({L"VM parameters key ", key.c_str(), L" gives ", traced(working[i])});
+            trace({L"VM parameters key ", key.c_str(), L" gives ", traced(working[i], hidden)});
     }
 }
 
@@ -116,6 +119,9 @@ bool Launcher::assembleVmOptions() {
 
     std::vector<std::wstring> entries;
     splitBySeparator(settingValue(layered, L"Class Path", L"Class Path"), L";", entries);
+    // Per option: whether it came from the embedded settings ('e'), which
+    // the trace does not show.
+    std::wstring embedded(1, settings.lastValueEmbedded ? L'e' : L' ');
     std::wstring classPath;
     for (std::wstring& entry : entries) {
         expandEnvironment(entry);
@@ -140,14 +146,16 @@ bool Launcher::assembleVmOptions() {
     working.push_back(kClassPathOption + classPath);
     std::vector<std::wstring> tokens;
     splitVmParameters(settingValue(layered, kRuntimeSection, L"Virtual Machine Parameters"), tokens);
+    bool hidden = settings.lastValueEmbedded;
     for (std::wstring& token : tokens) addVmParameter(token, working, threadStackSize, currentMemoryFigures);
-    addVersionedParameters(settings, working);
+    embedded.append(working.size() - 1, hidden ? L'e' : L' ');
+    addVersionedParameters(settings, working, embedded);
 
     // Expanded only now, so a "%" that a memory rule consumed never reaches it.
     const size_t prefixLength = sizeof kClassPathOption / sizeof kClassPathOption[0] - 1;
     for (size_t i = 0; i < working.size(); ++i) {
         expandEnvironment(working[i]);
-        trace({L"VM option ", traced(working[i])});
+        trace({L"VM option ", traced(working[i], embedded[i] == L'e')});
         if (i == 0) vmOptions.add(pathListOption(kClassPathOption, working[0].substr(prefixLength)));
         else vmOptions.add(toThreadCodePage(working[i]));
     }

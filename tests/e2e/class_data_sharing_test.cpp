@@ -142,6 +142,10 @@ TEST_P(ClassDataSharing, OptionsFollowTheRuntimeVersionAndTheApplicationsOwnChoi
         {"1.8", "1.8.0_392", "", kClassPath, nullptr},
         {"unknown", "", "", kClassPath, nullptr},
         {"own -Xshare:off", "17.0.2", "Virtual Machine Parameters=-Xshare:off\r\n", kClassPath, nullptr},
+        // A VM refuses to dump beside an agent, and ends at once.
+        {"a Java agent", "17.0.2", "Virtual Machine Parameters=-javaagent:C:\\agent.jar\r\n", kClassPath, nullptr},
+        {"a native agent", "21.0.1", "Virtual Machine Parameters=-agentlib:jdwp=transport=dt_socket\r\n", kClassPath,
+         nullptr},
         {"a folder on the class path", "17.0.2", "", "[Class Path]\r\nClass Path=app.jar;classes\r\n", nullptr},
         {"a missing jar", "17.0.2", "", "[Class Path]\r\nClass Path=C:\\gone.jar\r\n", nullptr},
     };
@@ -210,6 +214,100 @@ TEST_P(ClassDataSharing, OffByDefaultAndSilentWhereTheFolderCannotBeMade) {
     EXPECT_NE(trace.find("class data sharing: none, cannot write in " + windowsPath(productFolder(*blocked))),
               std::string::npos)
         << trace;
+}
+
+// A runtime without its own archive beside the VM library (a jlink image
+// made without one) cannot write or map a dynamic archive: nothing is added,
+// whatever its version.
+TEST_P(ClassDataSharing, RuntimeWithoutItsOwnArchiveGetsNothing) {
+    for (const char* version : {"17.0.2", "21.0.1"}) {
+        SCOPED_TRACE(version);
+        auto app = application(version, "Class Data Sharing=auto\r\n");
+        for (const char* vm : {"client", "server"}) fs::remove(app->folder().path() / "jre" / "bin" / vm / "classes.jsa");
+        fs::path traceFile = app->folder().path().parent_path() / "trace.txt";
+        fs::remove(traceFile);
+        LaunchOptions options;
+        options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
+        expectRanOnce(*app, app->runWith(options));
+        EXPECT_EQ(app->optionsBeforeHooks().size(), 1u) << app->record();
+        EXPECT_FALSE(fs::exists(productFolder(*app)));
+        std::string trace = vendor_keys::fileText(traceFile);
+        EXPECT_NE(trace.find("class data sharing: none, the runtime has no classes.jsa"), std::string::npos) << trace;
+    }
+}
+
+// A VM that cannot dump for a reason the launcher does not know ends the
+// process during its creation: that run is lost, but it leaves a marker,
+// and the next start with the same inputs adds no options and runs.
+TEST_P(ClassDataSharing, VmThatEndsDuringItsCreationWithTheOptionsGetsNoneNextTime) {
+    auto app = std::make_unique<StandinApp>(arch(), kSettings + "Class Data Sharing=auto\r\n" + kClassPath,
+                                            "RefusesDump=yes\r\n");
+    app->folder().writeFile("app.jar", "PK jar");
+    app->folder().writeFile("jre/release", "JAVA_VERSION=\"17.0.2\"\n");
+    fs::create_directories(app->folder().localAppData());
+    fs::path traceFile = app->folder().path().parent_path() / "trace.txt";
+    LaunchOptions options;
+    options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
+
+    LaunchResult refused = app->runWith(options);
+
+    ASSERT_TRUE(refused.exited) << refused;
+    EXPECT_EQ(refused.exitCode, 1u) << refused;
+    EXPECT_EQ(app->linesAfter("dump refused").size(), 1u) << app->record();
+    std::vector<std::string> names = folderNames(productFolder(*app));
+    ASSERT_EQ(names.size(), 1u) << "the marker alone, no unfinished write";
+    EXPECT_TRUE(std::regex_match(names[0], std::regex(R"(app-[0-9a-f]{16}\.refused)"))) << names[0];
+    std::string trace = vendor_keys::fileText(traceFile);
+    EXPECT_NE(trace.find("class data sharing: the VM ended during its creation; the next start with these inputs "
+                         "adds no options: " + windowsPath(productFolder(*app) / names[0])),
+              std::string::npos)
+        << trace;
+
+    LaunchResult next = runAgain(*app);
+
+    expectRanOnce(*app, next);
+    EXPECT_EQ(app->optionsBeforeHooks().size(), 1u) << app->record();
+    EXPECT_NE(vendor_keys::fileText(traceFile).find(
+                  "class data sharing: none, a VM ended during its creation with the options before"),
+              std::string::npos);
+    // Other inputs are another start: a changed jar tries again.
+    app->folder().writeFile("app.jar", "PK jar, version 2");
+    LaunchResult changed = runAgain(*app);
+    EXPECT_EQ(changed.exitCode, 1u) << changed;
+    EXPECT_EQ(folderNames(productFolder(*app)).size(), 2u);
+}
+
+// A run killed while its VM wrote leaves its unfinished file: a later start
+// removes it once its process is gone. A folder where the kept archive's
+// name should go is named in the trace as the reason nothing is kept.
+TEST_P(ClassDataSharing, LeftoversOfEndedRunsGoAndABlockedNameIsSaid) {
+    auto app = application("17.0.2", "Class Data Sharing=auto\r\n");
+    fs::path traceFile = app->folder().path().parent_path() / "trace.txt";
+    LaunchOptions options;
+    options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
+    expectRanOnce(*app, app->runWith(options));
+    std::vector<std::string> names = folderNames(productFolder(*app));
+    ASSERT_EQ(names.size(), 1u);
+    const std::string stem = names[0].substr(0, 20);
+    // No process has id 4294967292 (ids are multiples of four below it).
+    const std::string leftover = stem + ".jsa.4294967292.part";
+    std::ofstream(productFolder(*app) / leftover) << "half an archive";
+    const std::string otherLeftover = "app-0000000000000001.jsa.4294967288.part";
+    std::ofstream(productFolder(*app) / otherLeftover) << "half of another";
+    fs::remove(productFolder(*app) / names[0]);
+    fs::create_directory(productFolder(*app) / names[0]);
+    fs::remove(traceFile);
+
+    expectRanOnce(*app, runAgain(*app));
+    EXPECT_EQ(folderNames(productFolder(*app)), std::vector<std::string>{names[0]});
+    std::string trace = vendor_keys::fileText(traceFile);
+    for (const std::string& line :
+         {"class data sharing: removes " + leftover + ", left by an ended run",
+          "class data sharing: removes " + otherLeftover + ", left by an ended run",
+          "class data sharing: cannot keep the archive, a folder has its name: " +
+              windowsPath(productFolder(*app) / names[0])})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+    EXPECT_EQ(trace.find("the VM wrote no archive"), std::string::npos) << trace;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, ClassDataSharing, testing::Values(Arch::x86, Arch::x64),

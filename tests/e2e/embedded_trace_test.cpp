@@ -90,6 +90,40 @@ TEST_P(EmbeddedTrace, NoEmbeddedValueNorPathBuiltFromOneInEitherProcess) {
     }
 }
 
+// Values of the plain settings file, which anyone can read, are shown even
+// when the executable carries embedded settings: which runtime was chosen
+// is what the trace is for. What holds embedded text stays hidden, a "+"
+// addition to an embedded value too.
+TEST_P(EmbeddedTrace, ValuesOfThePlainFileAreShownBesideEmbeddedOnes) {
+    AppFolder app(arch());
+    fs::path runtime = app.path().parent_path() / "PlainJre";
+    copyStandinRuntime(arch(), runtime);
+    app.embedSettings("[Java Runtime Environment]\r\nMain Class=com.example.GeheimeKlasse\r\n"
+                      "Virtual Machine Parameters=-Dgeheim=1\r\n\r\n[Class Path]\r\nClass Path=geheim.jar\r\n",
+                      kUpgradeCode, "trace passphrase");
+    app.writeSettings("[Product Information]\r\nUpgrade Code=" + kUpgradeCode +
+                      "\r\n[Java Runtime Environment]\r\nJRE Path=" + windowsPath(runtime) +
+                      "\r\nVirtual Machine Parameters 9+=-Dplain=9\r\n[Java Runtime Environment+]\r\n"
+                      "Virtual Machine Parameters=-Dadded=1\r\n");
+    std::ofstream(runtime / "release", std::ios::binary) << "JAVA_VERSION=\"17.0.2\"\n";
+    app.writeFile("geheim.jar", "");
+    LaunchResult result;
+    std::string trace = tracedRun(app, result);
+
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+    StandinRecord record(runtime);
+    EXPECT_EQ(record.mainCalls().size(), 1u) << record.text();
+    for (const std::string& line : {"candidate JRE Path home " + windowsPath(runtime) + "\\",
+                                    "VM library " + windowsPath(runtime) + "\\bin\\",
+                                    std::string("VM parameters key Virtual Machine Parameters 9+ gives -Dplain=9"),
+                                    std::string("VM option -Dplain=9"), std::string("main class (embedded)"),
+                                    std::string("VM option (embedded)")})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+    EXPECT_EQ(lowered(trace).find("geheim"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("-Dadded"), std::string::npos) << "an addition to an embedded value\n" << trace;
+}
+
 // A wrong Upgrade Code in the settings file: the embedded settings are
 // there but cannot be read, and the trace says so; the file's own settings run.
 TEST_P(EmbeddedTrace, SettingsThatCannotBeReadAreNotCalledFound) {

@@ -16,6 +16,7 @@
 #include "jvm_test_support.h"
 #include "vm/class_data_sharing.h"
 #include "vm/main_class_call.h"
+#include "vm/vm_hooks.h"
 
 namespace {
 
@@ -136,7 +137,10 @@ TEST_F(ClassDataSharingDeathTest, ArchiveCutShortIsNeverMappedAndTheNextStartRun
         std::ofstream(kept, std::ios::binary | std::ios::trunc) << whole.substr(0, length);
         ArchiveFileKind kind = archiveFileKind(kept.filename().wstring(), name, fs::file_size(kept));
         EXPECT_EQ(kind, ArchiveFileKind::damaged);
-        SharingChoice choice = chooseClassDataSharing(17, {}, ClassPathSummary{1, true}, kind == ArchiveFileKind::complete);
+        SharingFacts facts;
+        facts.major = 17;
+        facts.archiveExists = kind == ArchiveFileKind::complete;
+        SharingChoice choice = chooseClassDataSharing(facts, {}, ClassPathSummary{1, true});
         ASSERT_EQ(choice.plan, SharingPlan::writeAtExit);
         EXPECT_EXIT(launchAndEnd(jar_, sharingOptions(choice.plan, kept.wstring(), writing_.wstring())),
                     ::testing::ExitedWithCode(0), "");
@@ -167,10 +171,45 @@ TEST_F(ClassDataSharingDeathTest, RunKilledWhileItWritesLeavesNothingForTheNextS
         anyKept = anyKept || kind == ArchiveFileKind::complete;
     }
     EXPECT_FALSE(anyKept);
-    SharingChoice choice = chooseClassDataSharing(17, {}, ClassPathSummary{1, true}, anyKept);
+    SharingFacts facts;
+    facts.major = 17;
+    facts.archiveExists = anyKept;
+    SharingChoice choice = chooseClassDataSharing(facts, {}, ClassPathSummary{1, true});
     ASSERT_EQ(choice.plan, SharingPlan::writeAtExit);
     EXPECT_EXIT(launchAndEnd(jar_, sharingOptions(choice.plan, archive_.wstring(), writing_.wstring())),
                 ::testing::ExitedWithCode(0), "");
+}
+
+// What the launcher's end observer learns from a VM that ends the process:
+// said on the error output, where the death test reads it.
+void sayHowTheVmEnded(const VmEnd& end) {
+    std::fprintf(stderr, "\nthe VM ended: %s %d, %s\n", end.aborted ? "abort" : "exit", end.exitCode,
+                 end.duringCreation ? "during its creation" : "after its creation");
+    std::fflush(stderr);
+}
+
+// A VM given the archive options beside a Java agent cannot dump, and ends
+// the process while it is being created, before main: the hooks see that
+// the creation was under way, which is what lets the launcher leave its
+// marker. OpenJDK 17 ends through the abort hook here, not the exit hook.
+// The choice itself adds nothing next to an agent, and the same program
+// then runs.
+TEST_F(ClassDataSharingDeathTest, VmThatCannotDumpEndsDuringItsCreationAndTheHookKnowsIt) {
+    const std::string agent = std::string("-javaagent:") + AGENT_JAR;
+    setVmEndObserver(&sayHowTheVmEnded);
+    EXPECT_EXIT(launchAndEnd(jar_, sharingOptions(SharingPlan::writeAtExit, archive_.wstring(), writing_.wstring()),
+                             {agent}),
+                ::testing::ExitedWithCode(1),
+                "AllowArchivingWithJavaAgent(.|\n)*the VM ended: abort 0, during its creation");
+    EXPECT_FALSE(fs::exists(archive_));
+
+    SharingFacts facts;
+    facts.major = 17;
+    SharingChoice choice = chooseClassDataSharing(facts, {std::wstring(agent.begin(), agent.end())}, ClassPathSummary{1, true});
+    ASSERT_EQ(choice.plan, SharingPlan::none);
+    EXPECT_EXIT(launchAndEnd(jar_, sharingOptions(choice.plan, archive_.wstring(), writing_.wstring()), {agent}),
+                ::testing::ExitedWithCode(0), "");
+    setVmEndObserver(nullptr);
 }
 
 }  // namespace

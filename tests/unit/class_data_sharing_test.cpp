@@ -39,8 +39,11 @@ class SharingChoiceTable : public testing::TestWithParam<ChoiceCase> {};
 TEST_P(SharingChoiceTable, FollowsTheRuntimeVersionAndTheApplicationsOwnChoice) {
     const ChoiceCase& c = GetParam();
     ClassPathSummary classPath{2, !c.folderOnClassPath};
+    SharingFacts facts;
+    facts.major = c.major;
+    facts.archiveExists = c.archiveExists;
 
-    SharingChoice choice = chooseClassDataSharing(c.major, c.options, classPath, c.archiveExists);
+    SharingChoice choice = chooseClassDataSharing(facts, c.options, classPath);
 
     EXPECT_EQ(choice.plan, c.plan);
     EXPECT_EQ(choice.reason == nullptr, c.plan != SharingPlan::none);
@@ -69,14 +72,83 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"OwnAotMode", 25, {L"-XX:AOTMode=record", L"-XX:AOTConfiguration=app.conf"}, false, false,
                    SharingPlan::none},
         ChoiceCase{"OwnFlagWithoutValue", 17, {L"-XX:-ArchiveClassesAtExit"}, false, true, SharingPlan::none},
+        ChoiceCase{"OwnSharingTurnedOff", 21, {L"-XX:-UseSharedSpaces"}, false, false, SharingPlan::none},
+        ChoiceCase{"OwnDumpInfoRecording", 17, {L"-XX:+RecordDynamicDumpInfo"}, false, false, SharingPlan::none},
+        // With these a VM refuses to dump and ends as it starts.
+        ChoiceCase{"JavaAgent", 17, {L"-Xmx1g", L"-javaagent:C:\\agent.jar=x"}, false, false, SharingPlan::none},
+        ChoiceCase{"JavaAgentOnAKeptArchive", 17, {L"-javaagent:agent.jar"}, false, true, SharingPlan::none},
+        ChoiceCase{"JavaAgentOn21", 21, {L"-javaagent:agent.jar"}, false, false, SharingPlan::none},
+        ChoiceCase{"NativeAgentByName", 17, {L"-agentlib:jdwp=transport=dt_socket"}, false, false, SharingPlan::none},
+        ChoiceCase{"NativeAgentByPath", 19, {L"-agentpath:C:\\x.dll"}, false, false, SharingPlan::none},
+        ChoiceCase{"PatchedModule", 17, {L"--patch-module=java.base=C:\\p"}, false, false, SharingPlan::none},
         // Options that only look alike are the application's business, not a choice of sharing.
         ChoiceCase{"LookAlikeProperty", 17, {L"-Dxshare=on", L"-XX:SharedBaseAddress=0"}, false, true,
                    SharingPlan::useArchive},
-        ChoiceCase{"LongerFlagName", 17, {L"-XX:SharedArchiveFileX=1", L"-XX:"}, false, true, SharingPlan::useArchive}),
+        ChoiceCase{"LongerFlagName", 17, {L"-XX:SharedArchiveFileX=1", L"-XX:"}, false, true, SharingPlan::useArchive},
+        ChoiceCase{"AgentLookAlikes", 17, {L"-Djavaagent:x", L"-javaagentx", L"-XX:+UseSharedSpacesX"}, false, false,
+                   SharingPlan::writeAtExit}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
 TEST(SharingChoice, EmptyClassPathAddsNothing) {
-    EXPECT_EQ(chooseClassDataSharing(17, {}, ClassPathSummary{}, false).plan, SharingPlan::none);
+    SharingFacts facts;
+    facts.major = 17;
+    EXPECT_EQ(chooseClassDataSharing(facts, {}, ClassPathSummary{}).plan, SharingPlan::none);
+}
+
+// Without the runtime's own archive a VM can neither write nor map a
+// dynamic one, and one that ended during its creation with the options
+// would do so again: nothing is added, whatever the version.
+TEST(SharingChoice, NoBaseArchiveOrAnEarlierRefusalAddsNothingForAnyVersion) {
+    for (int32_t major : {13, 17, 18, 19, 25}) {
+        for (bool archiveExists : {false, true}) {
+            SharingFacts facts;
+            facts.major = major;
+            facts.archiveExists = archiveExists;
+            EXPECT_NE(chooseClassDataSharing(facts, {}, ClassPathSummary{1, true}).plan, SharingPlan::none) << major;
+            SharingFacts noBase = facts;
+            noBase.baseArchive = false;
+            SharingChoice choice = chooseClassDataSharing(noBase, {}, ClassPathSummary{1, true});
+            EXPECT_EQ(choice.plan, SharingPlan::none) << major;
+            EXPECT_STREQ(choice.reason, L"the runtime has no classes.jsa");
+            SharingFacts refused = facts;
+            refused.refusedBefore = true;
+            choice = chooseClassDataSharing(refused, {}, ClassPathSummary{1, true});
+            EXPECT_EQ(choice.plan, SharingPlan::none) << major;
+            EXPECT_STREQ(choice.reason, L"a VM ended during its creation with the options before");
+        }
+    }
+}
+
+TEST(ArchiveFiles, TheMarkerOfARefusalAndTheWritesOfEachProcessAreKnownByName) {
+    EXPECT_EQ(refusedMarkerName(L"app-00000000000000ff.jsa"), L"app-00000000000000ff.refused");
+    struct Case {
+        const wchar_t* file;
+        bool writing;
+        std::uint32_t process;
+    } cases[] = {
+        {L"app-00000000000000ff.jsa.77.part", true, 77},
+        {L"app-0123456789abcdef.jsa.4294967295.part", true, 4294967295u},
+        {L"app-0123456789abcdef.jsa.0.part", true, 0},
+        {L"app-0123456789abcdef.jsa.4294967296.part", false, 0},  // no process has that id
+        {L"app-0123456789abcdef.jsa..part", false, 0},
+        {L"app-0123456789abcdef.jsa.-5.part", false, 0},
+        {L"app-0123456789abcdef.jsa.7a.part", false, 0},
+        {L"app-0123456789ABCDEF.jsa.7.part", false, 0},
+        {L"app-0123456789abcde.jsa.7.part", false, 0},
+        {L"app-0123456789abcdef.jsa.7.parts", false, 0},
+        {L"app-0123456789abcdef.jsa", false, 0},
+        {L"app-0123456789abcdef-0000000000001000.jsa", false, 0},
+        {L"app-0123456789abcdef.refused", false, 0},
+        {L"notes.7.part", false, 0},
+    };
+    for (const Case& c : cases) {
+        std::uint32_t process = 12345;
+        std::wstring file = c.file;
+        EXPECT_EQ(writingFileProcess(file, process), c.writing) << std::string(file.begin(), file.end());
+        if (c.writing) {
+            EXPECT_EQ(process, c.process) << std::string(file.begin(), file.end());
+        }
+    }
 }
 
 TEST(JarName, IsAnyCaseOfDotJarAtTheEnd) {

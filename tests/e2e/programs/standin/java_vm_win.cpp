@@ -179,6 +179,7 @@ jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
     std::string lines = hostMachineLines();
     std::string unrecognised;
     VmState hooks;
+    bool dumps = false;
     for (jint i = 0; i < args->nOptions; ++i) {
         const JavaVMOption& option = args->options[i];
         std::string text = option.optionString ? std::string(option.optionString) : std::string();
@@ -187,6 +188,7 @@ jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
         if (text == "abort") hooks.abortHook = reinterpret_cast<void(JNICALL*)()>(option.extraInfo);
         if (text == "vfprintf") hooks.vfprintfHook = option.extraInfo;
         if (startsWith(text, "-XX:ArchiveClassesAtExit=")) hooks.archiveAtExit = text.substr(25);
+        if (text == "-XX:+AutoCreateSharedArchive") dumps = true;
         if (unrecognised.empty() && !recognised(text)) unrecognised = recordAnsi(option.optionString);
     }
     bool refused = !unrecognised.empty() && !args->ignoreUnrecognized;
@@ -202,6 +204,18 @@ jint createJavaVm(JavaVM** pvm, void** penv, void* argsBlock) {
                 decimalText(args->nOptions) + " ignoreUnrecognized=" + (args->ignoreUnrecognized ? "1" : "0") +
                 " result=" + decimalText(result));
     if (result != JNI_OK) return result;
+    if (config.refusesDump && (dumps || !hooks.archiveAtExit.empty())) {
+        // As a real VM that cannot dump (an agent, no base archive): it says
+        // so, calls the abort hook and ends the process inside its creation.
+        writeToSystemStream(true, u"Error occurred during CDS dumping\r\n");
+        recordEvent("dump refused");
+        if (hooks.abortHook) {
+            recordEvent("hook abort");
+            hooks.abortHook();
+        }
+        recordEvent("exitprocess 1");
+        ExitProcess(1);
+    }
     waitForOwnWindow(config.createWaitsForWindow, config.windowWaitMillis);
     if (config.createDelayMillis > 0) Sleep(DWORD(config.createDelayMillis));
 

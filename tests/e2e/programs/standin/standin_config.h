@@ -14,6 +14,7 @@ struct StandinConfig {
     long long createResult = 0;
     long long createDelayMillis = 0;            // a VM that takes a while to start
     std::u16string createWaitsForWindow;        // creation waits until its process shows a window of this class
+    bool refusesDump = false;                   // creation with archive options to write ends the process
     long long defaultStackSize = 0;
     std::vector<std::string> recordedVariables;  // environment variables recorded at VM creation
     bool recordMemoryStatus = false;            // record what GlobalMemoryStatus reports at VM creation

@@ -58,6 +58,7 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     StandinConfig c;
     c.createResult = ini.number(L"CreateResult", 0);
     c.createDelayMillis = ini.number(L"CreateDelayMillis", 0);
+    c.refusesDump = ini.flag(L"RefusesDump");
     c.createWaitsForWindow = unescapeIniText(ini.text(L"CreateWaitsForWindow"));
     c.defaultStackSize = ini.number(L"DefaultStackSize", 0);
     c.rejectedOptions = splitList(ini.ascii(L"RejectOptions"));
