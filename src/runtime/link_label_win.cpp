@@ -5,6 +5,7 @@
 
 #include "platform/system_entry_point_win.h"
 #include "runtime/anchor_color.h"
+#include "runtime/download_address.h"
 #include "runtime/registry_text.h"
 
 namespace {
@@ -240,6 +241,10 @@ void LinkLabel::click() {
 }
 
 bool openAddressInShell(HWND owner, const std::wstring& address) {
+    // The shell would as gladly run a program or open a file: whatever put
+    // the address in the link (a setting, a message file, a patched image),
+    // only a web address is opened.
+    if (!isDownloadAddress(address)) return false;
     auto shellExecute = systemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
     if (shellExecute == nullptr) return false;
     HINSTANCE result = shellExecute(owner, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

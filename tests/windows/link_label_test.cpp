@@ -210,6 +210,33 @@ TEST_F(LinkLabelTest, ShellFailureLeavesTheLinkUnvisitedAndSilent) {
     EXPECT_FALSE(openAddressInShell(parent_, L"C:\\no-such-folder\\no-such-page.html"));
 }
 
+// The link opens what its text says through the shell, which would as gladly
+// run a program: a text that is no web address opens nothing, whatever put
+// it there (a message file, a patched image).
+TEST_F(LinkLabelTest, OnlyAWebAddressIsOpened) {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::wstring base = std::wstring(folder) + L"link-open-" + std::to_wstring(GetCurrentProcessId());
+    std::wstring script = base + L".cmd";
+    std::wstring marker = base + L".ran";
+    std::string body = "@echo ran > \"" + std::string(marker.begin(), marker.end()) + "\"\r\n";
+    HANDLE file = CreateFileW(script.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, body.data(), static_cast<DWORD>(body.size()), &written, nullptr);
+    CloseHandle(file);
+    std::wstring asUrl = L"file:///" + script;
+    for (wchar_t& c : asUrl)
+        if (c == L'\\') c = L'/';
+    for (const std::wstring& address : {script, asUrl}) {
+        EXPECT_FALSE(openAddressInShell(parent_, address)) << std::string(address.begin(), address.end());
+    }
+    Sleep(1500);  // a program the shell started would have run by now
+    EXPECT_EQ(GetFileAttributesW(marker.c_str()), INVALID_FILE_ATTRIBUTES) << "the script ran";
+    DeleteFileW(marker.c_str());
+    DeleteFileW(script.c_str());
+}
+
 TEST_F(LinkLabelTest, DisabledLinkIsGrey) {
     LinkLabel link;
     ASSERT_TRUE(link.attach(control_));

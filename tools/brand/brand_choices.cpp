@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "brand/download_address_resources.h"
-#include "brand/download_address_resources.h"
 #include "brand/icon_file.h"
 #include "brand/icon_resources.h"
 #include "brand/message_resources.h"
@@ -213,8 +212,11 @@ bool checkLauncherName(const std::string& name, std::string& error) {
 }
 
 bool isLauncherImage(const std::vector<ImageResource>& resources) {
+    // What every image of ours keeps through any branding: the first block
+    // of its messages (in whatever languages it was given), both dialogs and
+    // the manifest.
     bool strings = std::any_of(resources.begin(), resources.end(), [](const ImageResource& r) {
-        return !r.type.isName && r.type.id == kString && !r.name.isName && r.name.id == 13 && r.language == kGerman;
+        return !r.type.isName && r.type.id == kString && !r.name.isName && r.name.id == 13;
     });
     return strings && has(resources, kDialog, 201) && has(resources, kDialog, 231) && has(resources, kManifest, 1);
 }
@@ -312,7 +314,6 @@ bool applyBrandChoices(const BrandChoices& choices, std::vector<ImageResource>& 
         }
         if (!applyMessageFiles(files, working, error)) return false;
     }
-    if (!choices.downloadUrl.empty() && !applyDownloadAddress(choices.downloadUrl, working, error)) return false;
     if (!choices.downloadUrl.empty() && !applyDownloadAddress(choices.downloadUrl, working, error)) return false;
 
     // Everything is checked: now the resources change.

@@ -35,8 +35,9 @@ struct BrandChoices {
 // '-', at most 100, no trailing dot or space, no device name.
 bool checkLauncherName(const std::string& name, std::string& error);
 
-// The image is one of ours: the German string table of the launcher's
-// messages, dialogs 201 and 231, and a manifest.
+// The image is one of ours: the first string block of the launcher's
+// messages in any language, dialogs 201 and 231, and a manifest, which
+// every branding keeps.
 bool isLauncherImage(const std::vector<ImageResource>& resources);
 
 // False with the reason for a bad choice; the resources are then unchanged.

@@ -15,6 +15,8 @@ std::uint64_t aligned(std::uint64_t value, std::uint64_t alignment) {
     return alignment == 0 ? value : (value + alignment - 1) / alignment * alignment;
 }
 
+bool powerOfTwo(std::uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
+
 bool refuse(std::string& error, const char* why) {
     error = why;
     return false;
@@ -56,6 +58,12 @@ bool replaceImageResources(const std::string& image, const std::vector<ImageReso
         return refuse(error, "the image is signed: brand it first, then sign it");
     std::uint32_t sectionAlignment = readU32(image, optional + 32), fileAlignment = readU32(image, optional + 36);
     if (fileAlignment == 0 || sectionAlignment == 0) return refuse(error, "the image's alignments are zero");
+    // As the format allows them: FileAlignment a power of two from 512 to
+    // 64 KB, SectionAlignment a power of two no smaller.
+    if (!powerOfTwo(fileAlignment) || fileAlignment < 512 || fileAlignment > 0x10000)
+        return refuse(error, "the image's file alignment is not a power of two from 512 to 65536");
+    if (!powerOfTwo(sectionAlignment) || sectionAlignment < fileAlignment)
+        return refuse(error, "the image's section alignment is not a power of two at least its file alignment");
 
     size_t table = optional + optionalSize;
     size_t count = readU16(image, pe + 6);
@@ -64,10 +72,24 @@ bool replaceImageResources(const std::string& image, const std::vector<ImageReso
         size_t at = table + 40 * i;
         sections.push_back({at, readU32(image, at + 8), readU32(image, at + 12), readU32(image, at + 16), readU32(image, at + 20)});
     }
+    // Every section's bytes must be in the file: one cut short or pointing
+    // past its end would be copied short and give an image that cannot start.
+    const std::uint64_t headersEnd = table + 40 * std::uint64_t(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (std::uint64_t(sections[i].rawOffset) + sections[i].rawSize > image.size())
+            return refuse(error, "a section's data lies past the end of the file (the image is cut short or damaged)");
+        if (sections[i].rawSize != 0 && sections[i].rawOffset < headersEnd)
+            return refuse(error, "a section's data overlaps the image's headers");
+    }
     size_t resourceIndex = count;
     for (size_t i = 0; i < count; ++i)
         if (sections[i].virtualAddress == place.virtualAddress) resourceIndex = i;
     if (resourceIndex == count) return refuse(error, "the resources do not start a section of their own");
+    // What lies before the resources in the table stays where it is in the file.
+    for (size_t i = 0; i < resourceIndex; ++i)
+        if (sections[i].rawSize != 0 &&
+            std::uint64_t(sections[i].rawOffset) + sections[i].rawSize > sections[resourceIndex].rawOffset)
+            return refuse(error, "the image's sections are not in file order");
     // What follows the resources moves: only the base relocations may lie there.
     for (size_t i = resourceIndex + 1; i < count; ++i) {
         if (sections[i].virtualAddress < sections[i - 1].virtualAddress || sections[i].rawOffset < sections[i - 1].rawOffset)
@@ -109,6 +131,7 @@ bool replaceImageResources(const std::string& image, const std::vector<ImageReso
         imageEnd = aligned(nextAddress + (s.virtualSize != 0 ? s.virtualSize : s.rawSize), sectionAlignment);
         nextAddress = imageEnd;
     }
+    if (imageEnd > 0xFFFFFFFFull) return refuse(error, "the image would be larger than 4 GB");
     if (dataEnd < image.size()) result += image.substr(dataEnd);  // whatever follows the sections stays
     writeU32(result, optional + 56, static_cast<std::uint32_t>(imageEnd));
     writeU32(result, optional + 8, initialisedData);

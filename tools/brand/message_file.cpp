@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr size_t kLongestString = 65535;
+
 std::string trimmed(const std::string& text) {
     size_t start = text.find_first_not_of(" \t\r");
     if (start == std::string::npos) return std::string();
@@ -105,6 +107,19 @@ bool parseMessageFile(const std::string& utf8, MessageFile& file, std::string& e
         std::u16string wide;
         if (!utf16FromUtf8(text, wide)) {
             error = where + "the text is not UTF-8";
+            return false;
+        }
+        // A NUL would end the text where the launcher reads it, and other
+        // control characters have no place in a message or a dialog.
+        for (char16_t c : wide)
+            if ((c < 0x20 && c != u'\n') || c == 0x7F) {
+                error = where + "the text holds a control character other than a line break (\\n)";
+                return false;
+            }
+        // A string resource counts its length in 16 bits.
+        if (key.compare(0, 7, "string ") == 0 && wide.size() > kLongestString) {
+            error = where + "the text is longer than a string resource can hold (" + std::to_string(kLongestString) +
+                    " UTF-16 units)";
             return false;
         }
         if (!file.texts.emplace(key, wide).second) {

@@ -15,7 +15,8 @@ struct MessageFile {
 // False with the reason (and the line) for a file that breaks the format:
 // no or a repeated language line, a line that is neither a comment nor an
 // entry, a key given twice, an escape other than \n and \\, text that is
-// not UTF-8.
+// not UTF-8 or holds a control character other than a line break, a string
+// longer than a string resource holds (65,535 UTF-16 units).
 bool parseMessageFile(const std::string& utf8, MessageFile& file, std::string& error);
 
 // Whether `other` can stand in for `reference`: the same keys, none missing

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "brand/brand_choices.h"
 #include "brand/dialog_template.h"
+#include "brand/download_address_resources.h"
 
 namespace {
 
@@ -16,11 +18,21 @@ std::string dialogPrefix(std::uint16_t id) { return "dialog " + std::to_string(i
 
 }  // namespace
 
+std::uint16_t referenceLanguage(const std::vector<ImageResource>& resources) {
+    std::uint16_t lowest = 0;
+    for (const ImageResource& r : resources) {
+        if (!isType(r, kString) || r.name.isName) continue;
+        if (r.language == kGerman) return kGerman;
+        if (lowest == 0 || r.language < lowest) lowest = r.language;
+    }
+    return lowest;
+}
+
 bool launcherMessages(const std::vector<ImageResource>& resources, MessageFile& messages, std::string& error) {
     messages = MessageFile();
-    messages.language = kGerman;
+    messages.language = referenceLanguage(resources);
     for (const ImageResource& r : resources) {
-        if (r.name.isName || r.language != kGerman) continue;
+        if (r.name.isName || r.language != messages.language) continue;
         if (isType(r, kString)) {
             std::vector<std::pair<std::uint16_t, std::u16string>> strings;
             if (!readStringBlock(r.data, r.name.id, strings, error)) return false;
@@ -53,12 +65,18 @@ bool applyMessageFiles(const std::vector<MessageFile>& files, std::vector<ImageR
             error = which + error;
             return false;
         }
+        // The link opens this address through the shell.
+        auto address = files[f].texts.find("string 232");
+        if (address != files[f].texts.end() && !checkDownloadAddress(utf8FromUtf16(address->second), error)) {
+            error = which + "string 232: " + error;
+            return false;
+        }
     }
-    // The German templates and blocks are the shape every language takes.
+    // The reference language's templates and blocks are the shape every language takes.
     std::map<std::uint16_t, std::string> dialogs, blocks;
     for (const ImageResource& r : resources)
-        if (!r.name.isName && r.language == kGerman && isType(r, kDialog)) dialogs[r.name.id] = r.data;
-        else if (!r.name.isName && r.language == kGerman && isType(r, kString)) blocks[r.name.id] = r.data;
+        if (!r.name.isName && r.language == own.language && isType(r, kDialog)) dialogs[r.name.id] = r.data;
+        else if (!r.name.isName && r.language == own.language && isType(r, kString)) blocks[r.name.id] = r.data;
 
     std::vector<ImageResource> made;
     for (size_t f = 0; f < files.size(); ++f) {
