@@ -18,6 +18,19 @@ pe=$(od -An -v -tu4 --endian=little -j60 -N4 signed.exe | tr -d ' ')
 magic=$(od -An -v -tx2 --endian=little -j$((pe + 24)) -N2 signed.exe | tr -d ' ')
 [ "$magic" = 20b ] && directories=$((pe + 24 + 112)) || directories=$((pe + 24 + 96))
 printf '\x10\x00\x00\x00' | dd of=signed.exe bs=1 seek=$((directories + 36)) conv=notrunc status=none
+# Damaged headers, each on a copy of the image: the last section's data
+# (the base relocations) past the end of the file, the file cut short inside
+# a section, and alignments the format does not allow.
+put32() { printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($3 & 255)) $((($3 >> 8) & 255)) $((($3 >> 16) & 255)) $((($3 >> 24) & 255)))" |
+  dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+optional=$((pe + 24))
+sections=$(od -An -v -tu2 --endian=little -j$((pe + 6)) -N2 launcher.exe | tr -d ' ')
+optional_size=$(od -An -v -tu2 --endian=little -j$((pe + 20)) -N2 launcher.exe | tr -d ' ')
+last_section=$((optional + optional_size + 40 * (sections - 1)))
+cp "$image" past-end.exe && put32 past-end.exe $((last_section + 20)) $((0x7fffffff))
+head -c $(($(stat -c %s "$image") - 100)) "$image" >cut-short.exe
+cp "$image" file-alignment.exe && put32 file-alignment.exe $((optional + 36)) $((0x40000000))
+cp "$image" section-alignment.exe && put32 section-alignment.exe $((optional + 32)) $((0x80000000))
 # An icon whose directory looks right and whose image is 40 times "A".
 printf '\x00\x00\x01\x00\x01\x00\x10\x10\x10\x00\x01\x00\x04\x00\x28\x00\x00\x00\x16\x00\x00\x00' >garbage.ico
 head -c 40 /dev/zero | tr '\0' 'A' >>garbage.ico
@@ -58,6 +71,11 @@ expect missing-image 1 "the image .*nowhere.exe cannot be read" out/App.exe --im
 expect not-ours 1 "not one of this launcher's images" out/App.exe --image other.dll
 expect not-an-image 1 "not a Windows image" out/App.exe --image garbage.ico
 expect signed 1 "signed: brand it first, then sign it" out/App.exe --image signed.exe
+expect past-end 1 "a section's data lies past the end of the file" out/App.exe --image past-end.exe
+expect cut-short 1 "a section's data lies past the end of the file" out/App.exe --image cut-short.exe
+expect file-alignment 1 "file alignment is not a power of two from 512 to 65536" out/App.exe \
+  --image file-alignment.exe
+expect section-alignment 1 "the image would be larger than 4 GB" out/App.exe --image section-alignment.exe
 expect output-is-folder 1 "out/x64/App.exe is a folder" out/x64/App.exe --image launcher.exe
 expect output-folder-missing 1 "output folder .*nowhere does not exist" nowhere/App.exe --image launcher.exe
 expect garbage-icon 1 "image 1 .*is neither a PNG image nor a bitmap" out/App.exe --image launcher.exe --icon garbage.ico
@@ -93,8 +111,25 @@ expect messages-same-language 1 "messages file 2: its language is given twice" o
   --messages "$root/messages/en.txt" --messages "$root/messages/en.txt"
 expect messages-broken 1 "the messages .*garbage.ico are not usable: line 1" out/App.exe --image launcher.exe \
   --messages garbage.ico
+# A string resource counts its length in 16 bits: 70,000 characters would
+# come out as 4,464 and spoil the next string.
+sed "s/^string 206 = .*/string 206 = $(head -c 70000 /dev/zero | tr '\0' 'x')/" "$root/messages/en.txt" >long-messages.txt
+expect messages-too-long 1 "line [0-9]+: the text is longer than a string resource can hold \(65535 UTF-16 units\)" \
+  out/App.exe --image launcher.exe --messages long-messages.txt
+# A NUL ends the text where the launcher reads it (dialog 201 would never show).
+sed 's/^string 206 = \(.*\)$/string 206 = \1\x00more/' "$root/messages/en.txt" >nul-messages.txt
+sed 's/^string 206 = \(.*\)$/string 206 = a\tb/' "$root/messages/en.txt" >tab-messages.txt
+for file in nul-messages.txt tab-messages.txt; do
+  expect "messages-control $file" 1 "the text holds a control character other than a line break" out/App.exe \
+    --image launcher.exe --messages "$file"
+done
+# The link opens string 232 through the shell: a message file's address is
+# held to the rule of --download-url.
+sed 's|^string 232 = .*|string 232 = file:///C:/windows/system32/notepad.exe|' "$root/messages/en.txt" >address-messages.txt
+expect messages-address 1 "messages file 1: string 232: the download address must be an http:// or https:// address" \
+  out/App.exe --image launcher.exe --messages address-messages.txt
 expect download-empty 1 "the download address is empty" out/App.exe --image launcher.exe --download-url ""
-for address in 'C:\Windows\notepad.exe' 'file:///C:/x.exe' 'HTTPS://example.org/' 'https:///x' \
+for address in 'C:\Windows\notepad.exe' 'file:///C:/x.exe' 'HTTPS://example.org/' 'https:///x' 'https://' 'http://' \
                'https://example.org/ calc.exe' 'https://example.org/"x'; do
   expect "download-not-web $address" 1 "the download address must be an http:// or https:// address with a host" \
     out/App.exe --image launcher.exe --download-url "$address"
@@ -122,6 +157,46 @@ if "$tool" --image launcher.exe --out out/system.exe --dpi-awareness system >/de
   echo "ok dpi-system"
 else
   echo "FAILED dpi-system: the manifest does not declare system awareness alone"; failures=$((failures + 1))
+fi
+
+# --help lists every option, a line each, and is no error.
+cases=$((cases + 1))
+help=$("$tool" --help 2>&1)
+status=$?
+missing=""
+for option in --image --out --name --icon --product-name --company --description --copyright --product-version \
+              --file-version --settings --upgrade-code --passphrase --dpi-awareness --messages --download-url; do
+  grep -Eq "^  $option " <<<"$help" || missing="$missing $option"
+done
+if [ "$status" -eq 0 ] && [ -z "$missing" ] && ! grep -q "unknown argument" <<<"$help"; then
+  echo "ok help"
+else
+  echo "FAILED help: exit status $status, options not listed:$missing"; failures=$((failures + 1))
+fi
+
+# Its own output branded with other languages only is still one of ours,
+# and can be branded again.
+cases=$((cases + 1))
+if "$tool" --image launcher.exe --out out/english.exe --messages "$root/messages/en.txt" >/dev/null &&
+   "$tool" --image out/english.exe --out out/again.exe --name Again --messages "$root/messages/en.txt" \
+     --messages "$root/messages/de.txt" >/dev/null &&
+   "$tool" --image out/again.exe --out out/third.exe --name Third >/dev/null; then
+  echo "ok rebrand-other-languages"
+else
+  echo "FAILED rebrand-other-languages: an image branded with English texts alone was refused"
+  failures=$((failures + 1))
+fi
+
+# The output is written under a temporary name and renamed: a file that the
+# output's name is a hard link of keeps its bytes.
+cases=$((cases + 1))
+echo "the other file" >linked-original.txt
+ln -f linked-original.txt out/linked.exe
+if "$tool" --image launcher.exe --out out/linked.exe --name Linked >/dev/null &&
+   [ "$(cat linked-original.txt)" = "the other file" ] && cmp -s <(head -c 2 out/linked.exe) <(printf MZ); then
+  echo "ok write-replaces-the-name"
+else
+  echo "FAILED write-replaces-the-name: the file linked to the output changed"; failures=$((failures + 1))
 fi
 
 echo "$cases cases, $failures failed"

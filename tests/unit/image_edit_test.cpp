@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -23,13 +26,21 @@ std::uint32_t u32(const std::string& b, size_t at) {
     return value;
 }
 
-// The build's own judge of an image's checksum (cmake/lowercase-import-names.pl).
+// The build's own judge of an image's checksum (cmake/lowercase-import-names.pl),
+// on a file in a folder of this test process's own: ctest runs the cases
+// of both builds at once.
 bool checksumHolds(const std::string& image) {
-    std::string path = ::testing::TempDir() + "image-edit-checksum.exe";
+    std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : test)
+        if (c == '/') c = '-';  // "Case/x86"
+    std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("image-edit-" + std::to_string(getpid()) + "-" + test);
+    std::filesystem::create_directories(folder);
+    std::filesystem::path path = folder / "checksum.exe";
     std::ofstream(path, std::ios::binary) << image;
-    std::string command = "perl " LAUNCHER_SOURCE_DIR "/cmake/lowercase-import-names.pl --check-sum '" + path + "'";
+    std::string command = "perl " LAUNCHER_SOURCE_DIR "/cmake/lowercase-import-names.pl --check-sum '" + path.string() + "'";
     int status = std::system(command.c_str());
-    std::remove(path.c_str());
+    std::filesystem::remove_all(folder);
     return status == 0;
 }
 
@@ -113,6 +124,48 @@ TEST_P(ImageEdit, LargerResourcesMoveTheRelocationsAndKeepThemWhole) {
     EXPECT_EQ(edited.substr(to, relocationSize), image.substr(from, relocationSize));
     // The image's size covers the moved section.
     EXPECT_GE(u32(edited, optional + 56), newRelocations + relocationSize);
+}
+
+// Neither launcher has a named resource of its own, but an image may: at
+// every level of the directory the named entries come first, by name, then
+// the ids, as the format requires and the resource functions rely on.
+TEST_P(ImageEdit, NamedResourcesComeBeforeNumberedOnesAtEveryLevel) {
+    std::vector<ImageResource> more = resources;
+    ImageResource named;
+    named.type.id = 10;  // RCDATA
+    named.name.isName = true;
+    named.name.name = u"APPDATA";
+    named.data = "named";
+    more.push_back(named);
+    ImageResource namedType;
+    namedType.type.isName = true;
+    namedType.type.name = u"CONFIG";
+    namedType.name.id = 1;
+    namedType.data = "of a named type";
+    more.push_back(namedType);
+    ImageResource numbered;
+    numbered.type.id = 10;
+    numbered.name.id = 9001;
+    numbered.data = "numbered";
+    more.push_back(numbered);
+    std::string edited, error;
+    ASSERT_TRUE(replaceImageResources(image, more, edited, error)) << error;
+    std::vector<ImageResource> back;
+    ResourceSectionPlace backPlace;
+    ASSERT_TRUE(readImageResources(edited, back, backPlace, error)) << error;
+    ASSERT_EQ(back.size(), more.size());
+    // The reader keeps the directory's order: the named type first, then the ids.
+    EXPECT_TRUE(back.front().type.isName);
+    EXPECT_EQ(back.front().type.name, u"CONFIG");
+    EXPECT_EQ(back.front().data, "of a named type");
+    for (size_t i = 1; i < back.size(); ++i) EXPECT_FALSE(back[i].type.isName) << i;
+    std::vector<const ImageResource*> rcdata;
+    for (const ImageResource& r : back)
+        if (!r.type.isName && r.type.id == 10) rcdata.push_back(&r);
+    ASSERT_GE(rcdata.size(), 2u);
+    EXPECT_TRUE(rcdata.front()->name.isName) << "a named RCDATA after a numbered one";
+    EXPECT_EQ(rcdata.front()->name.name, u"APPDATA");
+    for (size_t i = 1; i < rcdata.size(); ++i) EXPECT_FALSE(rcdata[i]->name.isName) << i;
 }
 
 TEST_P(ImageEdit, SignedImagesAndRepeatedResourcesAreRefused) {

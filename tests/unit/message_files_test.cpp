@@ -103,6 +103,14 @@ TEST(MessageFiles, AFileThatCannotStandInIsRefusedWithTheReason) {
         {"NotUtf8", "language = 0409\nstring 202 = caf\xe9\n", "line 2: the text is not UTF-8"},
         {"NotAKey", "language = 0409\nmessage 202 = a\n", "line 2: 'message 202' is not a key"},
         {"NoEquals", "language = 0409\nstring 202\n", "line 2: neither a comment nor KEY = TEXT"},
+        // "%%" is a percent sign: "%%s" and "%%d" are no placeholders.
+        {"DoubledPercent", "language = 0409\nstring 202 = a %s b %d 100%%\nstring 203 = c %%s %%d\ndialog 201 caption = d\n",
+         nullptr},
+        {"PercentThenPlaceholder", "language = 0409\nstring 202 = a %%%s b %d\nstring 203 = c %%%d\ndialog 201 caption = d\n",
+         "'string 203' has the placeholders 'd' where the launcher's text has ''"},
+        {"Tab", "language = 0409\nstring 202 = a\t%s b %d\n", "line 2: the text holds a control character"},
+        {"Escape", "language = 0409\nstring 202 = a %s b %d\x1b[0m\n", "line 2: the text holds a control character"},
+        {"CarriageReturnInside", "language = 0409\nstring 202 = a %s\rb %d\n", "line 2: the text holds a control character"},
     };
     for (const Case& c : cases) {
         MessageFile file;
@@ -113,6 +121,28 @@ TEST(MessageFiles, AFileThatCannotStandInIsRefusedWithTheReason) {
             EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
         }
     }
+}
+
+// A NUL would end the text where the launcher reads it; a string longer than
+// 65,535 UTF-16 units would be written with its length cut to 16 bits.
+TEST(MessageFiles, NulAndOverlongStringsAreRefused) {
+    MessageFile file;
+    std::string error;
+    EXPECT_FALSE(parseMessageFile(std::string("language = 0409\nstring 202 = a\0b\n", 33), file, error));
+    EXPECT_NE(error.find("line 2: the text holds a control character other than a line break"), std::string::npos)
+        << error;
+    EXPECT_TRUE(parseMessageFile("language = 0409\nstring 202 = one\\ntwo\n", file, error)) << error;
+    std::string longest = "language = 0409\nstring 206 = " + std::string(65535, 'x') + "\n";
+    EXPECT_TRUE(parseMessageFile(longest, file, error)) << error;
+    EXPECT_FALSE(parseMessageFile("language = 0409\nstring 206 = " + std::string(65536, 'x') + "\n", file, error));
+    EXPECT_NE(error.find("line 2: the text is longer than a string resource can hold (65535 UTF-16 units)"),
+              std::string::npos)
+        << error;
+    // Counted in UTF-16 units: 40,000 "€" are 40,000 units, 40,000 "😀" are 80,000.
+    std::string euros, faces;
+    for (int i = 0; i < 40000; ++i) euros += "\xe2\x82\xac", faces += "\xf0\x9f\x98\x80";
+    EXPECT_TRUE(parseMessageFile("language = 0409\nstring 206 = " + euros + "\n", file, error)) << error;
+    EXPECT_FALSE(parseMessageFile("language = 0409\nstring 206 = " + faces + "\n", file, error));
 }
 
 TEST(DialogTemplates, TakeOtherTextsAndKeepTheRest) {

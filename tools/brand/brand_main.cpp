@@ -5,12 +5,13 @@
 //         [--product-version A.B.C.D] [--file-version A.B.C.D]
 //         [--settings FILE --upgrade-code TEXT --passphrase TEXT]
 //         [--dpi-awareness per-monitor|system|unaware] [--messages FILE]...
-//         [--download-url https://...]
+//         [--download-url https://...] | --help
 //
 // Writes nothing but the output file, under a temporary name first and then
 // renamed, so that a failed run leaves no half-written executable. Bad input
 // ends with exit status 1, bad usage with 2, and a message on standard error.
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,8 +31,32 @@ int fail(const std::string& why) {
     return 1;
 }
 
+const char kHelp[] =
+    "usage: brand --image IMAGE --out FILE [options]\n"
+    "Makes an application's launcher from a finished launcher image; writes only FILE.\n"
+    "\n"
+    "  --image FILE             launcher.exe or launcher-console.exe of either build (required)\n"
+    "  --out FILE               the executable to write (required)\n"
+    "  --name NAME              its internal and original file name (default: launcher)\n"
+    "  --icon FILE.ico          the application's icon\n"
+    "  --product-name TEXT      version information: product name\n"
+    "  --company TEXT           version information: company\n"
+    "  --description TEXT       version information: file description\n"
+    "  --copyright TEXT         version information: copyright\n"
+    "  --product-version A.B.C.D  product version (four numbers from 0 to 65535)\n"
+    "  --file-version A.B.C.D   file version (default: the product version)\n"
+    "  --settings FILE          settings to embed, enciphered; needs the next two\n"
+    "  --upgrade-code TEXT      the Upgrade Code of the settings file beside the executable\n"
+    "  --passphrase TEXT        the passphrase that enciphers the settings (printable ASCII)\n"
+    "  --dpi-awareness per-monitor|system|unaware  the manifest's DPI awareness\n"
+    "  --messages FILE          the launcher's texts in one language; once per language\n"
+    "  --download-url URL       the http:// or https:// address below the runtime-not-found text\n"
+    "  --help                   this text\n"
+    "\n"
+    "Exit status: 0 done, 1 bad input (nothing written), 2 bad usage.\n";
+
 int usage(const std::string& why) {
-    std::fprintf(stderr, "brand: %s\nusage: brand --image IMAGE --out FILE [options] (see the tool's head)\n",
+    std::fprintf(stderr, "brand: %s\nusage: brand --image IMAGE --out FILE [options] (brand --help lists them)\n",
                  why.c_str());
     return 2;
 }
@@ -80,6 +105,10 @@ int run(const std::vector<std::string>& arguments) {
     std::vector<std::string> messageFiles;  // --messages, the one option given more than once
     for (size_t i = 1; i < arguments.size(); i += 2) {
         const std::string& option = arguments[i];
+        if (option == "--help" || option == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
         bool isKnown = option == "--messages";
         for (const char* k : known) isKnown = isKnown || option == k;
         if (!isKnown) return usage("unknown argument '" + option + "'");
@@ -159,6 +188,16 @@ int run(const std::vector<std::string>& arguments) {
     return 0;
 }
 
+// No input may end the tool any other way than with a message: a fault the
+// checks above missed is reported as bad input, never as a crash.
+int guardedRun(const std::vector<std::string>& arguments) {
+    try {
+        return run(arguments);
+    } catch (const std::exception& error) {
+        return fail(std::string("the input cannot be branded: ") + error.what());
+    }
+}
+
 }  // namespace
 
 #ifdef _WIN32
@@ -168,8 +207,8 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i)
         arguments.push_back(utf8FromUtf16(std::u16string(argv[i], argv[i] + std::char_traits<wchar_t>::length(argv[i]))));
-    return run(arguments);
+    return guardedRun(arguments);
 }
 #else
-int main(int argc, char** argv) { return run(std::vector<std::string>(argv, argv + argc)); }
+int main(int argc, char** argv) { return guardedRun(std::vector<std::string>(argv, argv + argc)); }
 #endif

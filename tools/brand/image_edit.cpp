@@ -84,7 +84,9 @@ bool replaceImageResources(const std::string& image, const std::vector<ImageReso
     size_t resourceIndex = count;
     for (size_t i = 0; i < count; ++i)
         if (sections[i].virtualAddress == place.virtualAddress) resourceIndex = i;
-    if (resourceIndex == count) return refuse(error, "the resources do not start a section of their own");
+    if (place.virtualAddress == 0 || resourceIndex == count)
+        return refuse(error, "the resources do not start a section of their own");
+    if (sections[resourceIndex].rawOffset < headersEnd) return refuse(error, "a section's data overlaps the image's headers");
     // What lies before the resources in the table stays where it is in the file.
     for (size_t i = 0; i < resourceIndex; ++i)
         if (sections[i].rawSize != 0 &&
