@@ -56,6 +56,6 @@ step ""
 
 # The stand-in keeps its record in the runtime's home (the application folder
 # for a runtime in its "jre" subfolder).
-record=$(ls "$app/standin-record.txt" "$app/jre/standin-record.txt" 2>/dev/null | head -n1 || true)
+record=$(ls "$app/standin-record.txt" "$app/jre/standin-record.txt" 2>/dev/null | awk 'NR == 1' || true)
 echo "== What the Java runtime was given (${record:-no record})"
 if [ -n "$record" ]; then cat "$record"; else echo "(nothing: the launcher did not reach the runtime)"; fi

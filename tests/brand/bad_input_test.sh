@@ -41,7 +41,7 @@ expect() {
   cases=$((cases + 1))
   [[ " $* " == *" --name "* ]] || defaults+=(--name App)
   [[ " $* " == *" --out "* ]] && out=${*: -1} || defaults+=(--out "$out")
-  err=$(bash "$script" "${defaults[@]}" "$@" 2>&1 >/dev/null)
+  err=$("$script" "${defaults[@]}" "$@" 2>&1 >/dev/null)
   status=$?
   if [ "$status" -ne 1 ]; then
     echo "FAILED $name: exit status $status, want 1; stderr: $err"; failures=$((failures + 1)); return
@@ -96,7 +96,7 @@ expect out-is-a-file "output folder .*a-file is a file" --out "$work/a-file"
 # x86 executable is written, so no half of a pair is left.
 cases=$((cases + 1))
 mkdir -p pair/x64/App.exe
-err=$(bash "$script" --name App --out "$work/pair" --x64 2>&1 >/dev/null)
+err=$("$script" --name App --out "$work/pair" --x64 2>&1 >/dev/null)
 status=$?
 if [ "$status" -eq 1 ] && grep -q "the output .*pair/x64/App.exe is a folder" <<<"$err" && [ ! -e pair/App.exe ] &&
    [ -z "$(find pair -name '.make-launcher-*')" ]; then

@@ -144,7 +144,7 @@ expect keeps-existing 1 "the version '1' is not four numbers" out/existing.exe -
 cases=$((cases + 1))
 product=""
 if "$tool" --image launcher.exe --out out/zeros.exe --product-version 1.010.0.0 >/dev/null; then
-  fixed=$(LC_ALL=C grep -obUaP '\xbd\x04\xef\xfe' out/zeros.exe | head -1 | cut -d: -f1)
+  fixed=$(LC_ALL=C grep -obUaP '\xbd\x04\xef\xfe' out/zeros.exe | awk -F: 'NR == 1 { print $1 }')
   product=$(od -An -v -tu2 --endian=little -j$((fixed + 16)) -N8 out/zeros.exe | tr -s ' ')
 fi
 [ "$product" = " 10 1 0 0" ] && echo "ok zeros: product version words$product" ||

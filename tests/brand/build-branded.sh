@@ -14,8 +14,8 @@ upgrade_code="{5D2B8F11-3C47-4E9A-B0D6-7A1E2C9F4B38}" passphrase="brand test pas
 rm -rf "$2/Brand Test-settings"
 "$EMBED_SETTINGS" --settings "$settings" --upgrade-code "$upgrade_code" --passphrase "$passphrase" \
   --out-dir "$2/Brand Test-settings" >/dev/null
-bash "$root/scripts/make-launcher.sh" --name "Console Test" --out "$1/console" --console --x64
-exec bash "$root/scripts/make-launcher.sh" --name "Brand Test" --out "$1" \
+"$root/scripts/make-launcher.sh" --name "Console Test" --out "$1/console" --console --x64
+exec "$root/scripts/make-launcher.sh" --name "Brand Test" --out "$1" \
   --icon "$root/tests/data/brand-test.ico" \
   --product-name "Hello Ürün" --product-version 2.3.4.5 --file-version 2.3.4.17 \
   --company 'ACME; "Quoted" \ Ltd.' --description "Hello launcher" --copyright "© 2026 ACME" \

@@ -33,18 +33,18 @@ same() {
 }
 
 # The second run's icon is older than the first run's result: it is the one shipped.
-bash "$script" --name App --out first --icon new.ico >/dev/null || echo "make-launcher failed (new icon)"
-bash "$script" --name App --out first --icon old.ico >/dev/null || echo "make-launcher failed (old icon)"
+"$script" --name App --out first --icon new.ico >/dev/null || echo "make-launcher failed (new icon)"
+"$script" --name App --out first --icon old.ico >/dev/null || echo "make-launcher failed (old icon)"
 same older-icon first/App.exe "$x86/launcher.exe" --name App --icon old.ico
 
 # 1.010.0.0 is 1.10.0.0, as a text and as numbers.
-bash "$script" --name App --out zeros --product-version 1.010.0.0 >/dev/null || echo "make-launcher failed (zeros)"
+"$script" --name App --out zeros --product-version 1.010.0.0 >/dev/null || echo "make-launcher failed (zeros)"
 same leading-zeros zeros/App.exe "$x86/launcher.exe" --name App --product-version 1.10.0.0 --file-version 1.10.0.0
 
 # Two runs of the same name at once, each with its own choices.
-bash "$script" --name Twin --out one --icon new.ico --description "Erster" >/dev/null &
+"$script" --name Twin --out one --icon new.ico --description "Erster" >/dev/null &
 first=$!
-bash "$script" --name Twin --out two --icon old.ico --description "Zweiter" >/dev/null &
+"$script" --name Twin --out two --icon old.ico --description "Zweiter" >/dev/null &
 second=$!
 wait $first || echo "make-launcher failed (first twin)"
 wait $second || echo "make-launcher failed (second twin)"
@@ -54,7 +54,7 @@ same twin-two two/Twin.exe "$x86/launcher.exe" --name Twin --icon old.ico --desc
 # Messages, download address and DPI awareness reach both images of a console pair.
 choices=(--messages "$root/messages/en.txt" --messages "$root/messages/de.txt"
          --download-url https://adoptium.net/ --dpi-awareness system)
-bash "$script" --name Tool --out console --console --x64 "${choices[@]}" >/dev/null || echo "make-launcher failed (console)"
+"$script" --name Tool --out console --console --x64 "${choices[@]}" >/dev/null || echo "make-launcher failed (console)"
 same console-x86 console/Tool.exe "$x86/launcher-console.exe" --name Tool "${choices[@]}"
 same console-x64 console/x64/Tool.exe "$x64/launcher-console.exe" --name Tool "${choices[@]}"
 

@@ -8,7 +8,7 @@
 set -euo pipefail
 script=$1 product=$2 work=$3
 rm -rf "$work"
-bash "$script" --name launcher --out "$work/out"
+"$script" --name launcher --out "$work/out"
 built=$work/out/launcher.exe
 [ "$(stat -c %s "$built")" = "$(stat -c %s "$product")" ] ||
   { echo "sizes differ: $(stat -c %s "$built") against $(stat -c %s "$product")"; exit 1; }

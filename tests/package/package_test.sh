@@ -8,8 +8,8 @@
 set -euo pipefail
 script=$1 work=$2
 rm -rf "$work" && mkdir -p "$work"
-bash "$script" --build-dir "$work/first-build" --out "$work/first"
-bash "$script" --build-dir "$work/second/elsewhere" --out "$work/second/dist"
+"$script" --build-dir "$work/first-build" --out "$work/first"
+"$script" --build-dir "$work/second/elsewhere" --out "$work/second/dist"
 zip_name=$(cd "$work/first" && ls java-launcher-*.zip)
 cmp "$work/first/$zip_name" "$work/second/dist/$zip_name"
 echo "both builds gave the same $(stat -c %s "$work/first/$zip_name") bytes of $zip_name"
@@ -38,7 +38,10 @@ for image in "$top"/launcher*.exe "$top"/x64/launcher*.exe "$top/tools/windows-x
     echo "$image carries the build date $today"; exit 1
   fi
 done
-unzip -l "$top/sample/HelloApp.jar" | grep -q "com/example/hello/HelloApp.class" ||
+# The listing is read whole first: a grep that stops at its match would cut
+# the pipe, and pipefail would call that a failure.
+listing=$(unzip -l "$top/sample/HelloApp.jar")
+grep -q "com/example/hello/HelloApp.class" <<<"$listing" ||
   { echo "the sample jar lacks its main class"; exit 1; }
 ln -sfn "$top" "$work/package"
 echo "the package holds what it promises, its checksums hold, and no image carries a link time or build date"

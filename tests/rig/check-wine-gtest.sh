@@ -43,7 +43,7 @@ while read -r line; do
   from=${line##* from }; from=${from%%:*}
   [ "$from" != "the start" ] || continue
   first=$(sed -n "/^wine-gtest: rerun .* from ${from}:/,\$p" "$work/output" | tr -d '\r' |
-          sed -n 's/^\[ RUN      \] //p' | head -n1)
+          sed -n 's/^\[ RUN      \] //p' | awk 'NR == 1')
   [ "$first" = "$from" ] || problems+=("the re-run from $from started with \"${first:-no test}\"")
 done < <(grep '^wine-gtest: rerun ' "$work/output")
 

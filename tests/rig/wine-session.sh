@@ -34,7 +34,9 @@ wineserver_pid() {
 desktop_runs() {
   local pid
   for pid in $(pgrep -f 'explorer.exe /desktop'); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" && return 0
+    # Not through a pipe: grep stops at its match, and pipefail would count
+    # the cut pipe as a failure.
+    grep -qxF "WINEPREFIX=$1" < <(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null) && return 0
   done
   return 1
 }

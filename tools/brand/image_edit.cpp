@@ -67,6 +67,8 @@ bool replaceImageResources(const std::string& image, const std::vector<ImageReso
 
     size_t table = optional + optionalSize;
     size_t count = readU16(image, pe + 6);
+    const std::uint64_t headersEnd = table + 40 * std::uint64_t(count);
+    if (headersEnd > image.size()) return refuse(error, "the section table is cut short");
     std::vector<SectionHeader> sections;
     for (size_t i = 0; i < count; ++i) {
         size_t at = table + 40 * i;
@@ -74,7 +76,6 @@ bool replaceImageResources(const std::string& image, const std::vector<ImageReso
     }
     // Every section's bytes must be in the file: one cut short or pointing
     // past its end would be copied short and give an image that cannot start.
-    const std::uint64_t headersEnd = table + 40 * std::uint64_t(count);
     for (size_t i = 0; i < count; ++i) {
         if (std::uint64_t(sections[i].rawOffset) + sections[i].rawSize > image.size())
             return refuse(error, "a section's data lies past the end of the file (the image is cut short or damaged)");
