@@ -32,9 +32,9 @@ std::vector<std::string> folderNames(const fs::path& folder) {
 }
 
 // One run of the app; the record of earlier runs goes first.
-LaunchResult runAgain(const StandinApp& app) {
+LaunchResult runAgain(const StandinApp& app, const LaunchOptions& options = {}) {
     fs::remove(app.folder().path() / "standin-record.txt");
-    return app.run();
+    return app.runWith(options);
 }
 
 class ClassDataSharing : public testing::TestWithParam<Arch> {
@@ -263,7 +263,7 @@ TEST_P(ClassDataSharing, VmThatEndsDuringItsCreationWithTheOptionsGetsNoneNextTi
               std::string::npos)
         << trace;
 
-    LaunchResult next = runAgain(*app);
+    LaunchResult next = runAgain(*app, options);
 
     expectRanOnce(*app, next);
     EXPECT_EQ(app->optionsBeforeHooks().size(), 1u) << app->record();
@@ -298,7 +298,7 @@ TEST_P(ClassDataSharing, LeftoversOfEndedRunsGoAndABlockedNameIsSaid) {
     fs::create_directory(productFolder(*app) / names[0]);
     fs::remove(traceFile);
 
-    expectRanOnce(*app, runAgain(*app));
+    expectRanOnce(*app, runAgain(*app, options));
     EXPECT_EQ(folderNames(productFolder(*app)), std::vector<std::string>{names[0]});
     std::string trace = vendor_keys::fileText(traceFile);
     for (const std::string& line :

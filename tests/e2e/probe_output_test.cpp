@@ -132,6 +132,29 @@ TEST(ProbeOutput, WindowDestroyedWhileReadIsReportedAsItWas) {
     EXPECT_TRUE(window.gone) << result;
 }
 
+// The first program of a Wine session starts Wine's services, which are its
+// children by their parent ids and outlive it. The probe ends once the
+// program and its own children have ended, whatever of the Windows folder
+// still runs: here a ping of 45 seconds, well past the probe's time.
+class ProbeEnd : public testing::TestWithParam<Arch> {};
+
+TEST_P(ProbeEnd, WaitsForTheProgramsOwnChildrenNotForSystemPrograms) {
+    AppFolder app(GetParam());
+    fs::copy_file(windowsBuildDir(GetParam()) / "tests/e2e/programs/probe/leaves-system-process.exe", app.exePath(),
+                  fs::copy_options::overwrite_existing);
+    LaunchOptions options;
+    options.timeout = std::chrono::seconds(30);
+    LaunchResult result = runLauncher(app, {}, {}, options);
+    EXPECT_FALSE(result.timedOut) << result;
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, 0u) << result;
+    ASSERT_EQ(result.otherExits.size(), 1u) << "its own child, and only that\n" << result;
+    EXPECT_EQ(result.otherExits[0].code, 7u) << result;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, ProbeEnd, testing::Values(Arch::x86, Arch::x64),
+                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+
 TEST(JsonValue, RejectsBrokenText) {
     JsonValue value;
     for (const char* text : {"", "{", R"({"a":})", R"({"a":1,})", R"(["x")", R"({"a":"\q"})", R"({"a":1} x)"})

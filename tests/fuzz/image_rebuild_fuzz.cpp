@@ -4,7 +4,6 @@
 // a reason or succeeds; a rebuilt image reads back with exactly the
 // resources it was given, and its headers stay inside it.
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -49,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<ImageResource> again;
     ResourceSectionPlace placeAgain;
-    if (!readImageResources(rebuilt, again, placeAgain, error)) fprintf(stderr, "reread: %s\n", error.c_str());
     FUZZ_CHECK(readImageResources(rebuilt, again, placeAgain, error));
     FUZZ_CHECK(placeAgain.virtualAddress == place.virtualAddress);
     sortByKey(resources);

@@ -27,6 +27,10 @@ struct SectionHeader {
     std::uint32_t virtualSize, virtualAddress, rawSize, rawOffset;
 };
 
+// The addresses a section takes up: its size in memory, or in the file when
+// that is not given.
+std::uint64_t spanOf(const SectionHeader& s) { return s.virtualSize != 0 ? s.virtualSize : s.rawSize; }
+
 }  // namespace
 
 std::uint32_t imageChecksum(const std::string& image, std::size_t checksumOffset) {
@@ -67,6 +71,7 @@ bool replaceImageResources(const std::string& image, const std::vector<ImageReso
 
     size_t table = optional + optionalSize;
     size_t count = readU16(image, pe + 6);
+    if (count > 96) return refuse(error, "the image has more than 96 sections, which Windows does not load");
     const std::uint64_t headersEnd = table + 40 * std::uint64_t(count);
     if (headersEnd > image.size()) return refuse(error, "the section table is cut short");
     std::vector<SectionHeader> sections;
@@ -82,6 +87,14 @@ bool replaceImageResources(const std::string& image, const std::vector<ImageReso
         if (sections[i].rawSize != 0 && sections[i].rawOffset < headersEnd)
             return refuse(error, "a section's data overlaps the image's headers");
     }
+    // Each address belongs to one section: the reader and the loader take the
+    // first that holds it, and the rebuilt section must be that one.
+    for (size_t i = 0; i < count; ++i)
+        for (size_t j = i + 1; j < count; ++j) {
+            std::uint64_t a = sections[i].virtualAddress, b = sections[j].virtualAddress;
+            std::uint64_t aEnd = a + spanOf(sections[i]), bEnd = b + spanOf(sections[j]);
+            if (a < bEnd && b < aEnd) return refuse(error, "the image's sections overlap");
+        }
     size_t resourceIndex = count;
     for (size_t i = 0; i < count; ++i)
         if (sections[i].virtualAddress == place.virtualAddress) resourceIndex = i;

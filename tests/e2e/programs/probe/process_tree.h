@@ -3,6 +3,7 @@
 // hand over to a companion launcher whose boxes count as well).
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 class ProcessTree {
@@ -12,7 +13,8 @@ public:
     ProcessTree(const ProcessTree&) = delete;
     ProcessTree& operator=(const ProcessTree&) = delete;
 
-    // Adds the processes whose parent is a known one.
+    // Adds the processes whose parent is a known one, except Wine's helpers
+    // and programs of the Windows folder (Wine's services among them).
     void discoverChildren();
     // Prints an "exit" record for each process that has ended since the last call.
     void reportEnded();
@@ -29,9 +31,13 @@ public:
 private:
     struct Member {
         DWORD id;
+        DWORD parent;
         HANDLE handle;
         bool ended;
+        bool judged;  // known to be the program's own, and reported as a child
+        std::wstring exeName;
     };
     bool knows(DWORD id) const;
+    void judgeNewMembers();
     std::vector<Member> members_;
 };
