@@ -96,12 +96,10 @@ void Launcher::addPerUserParameters(std::vector<std::wstring>& taken) {
     for (std::wstring& token : tokens) addVmParameter(token, options, threadStackSize, currentMemoryFigures);
     for (std::wstring& option : options) {
         expandEnvironment(option);
-        if (isLauncherControlledOption(option)) {
-            trace({L"per-user VM option not taken, the launcher sets it: ", option.c_str()});
-            continue;
-        }
-        if (namesOptionsFile(option)) {
-            trace({L"per-user VM option not taken, it names an options file: ", option.c_str()});
+        bool controlled = isLauncherControlledOption(option);
+        if (controlled || namesOptionsFile(option)) {
+            trace({L"per-user VM option not taken, ", controlled ? L"the launcher sets it: " : L"it names an options file: ",
+                   option.c_str()});
             continue;
         }
         trace({L"VM option (per-user) ", option.c_str()});

@@ -101,11 +101,15 @@ bool replaceImageResources(const std::string& image, const std::vector<ImageReso
     if (place.virtualAddress == 0 || resourceIndex == count)
         return refuse(error, "the resources do not start a section of their own");
     if (sections[resourceIndex].rawOffset < headersEnd) return refuse(error, "a section's data overlaps the image's headers");
-    // What lies before the resources in the table stays where it is in the file.
-    for (size_t i = 0; i < resourceIndex; ++i)
+    // What lies before the resources in the table stays where it is, in the
+    // file and in memory, so it must lie before them in both.
+    for (size_t i = 0; i < resourceIndex; ++i) {
         if (sections[i].rawSize != 0 &&
             std::uint64_t(sections[i].rawOffset) + sections[i].rawSize > sections[resourceIndex].rawOffset)
             return refuse(error, "the image's sections are not in file order");
+        if (sections[i].virtualAddress + spanOf(sections[i]) > sections[resourceIndex].virtualAddress)
+            return refuse(error, "the image's sections are not in address order");
+    }
     // What follows the resources moves: only the base relocations may lie there.
     for (size_t i = resourceIndex + 1; i < count; ++i) {
         if (sections[i].virtualAddress < sections[i - 1].virtualAddress || sections[i].rawOffset < sections[i - 1].rawOffset)
