@@ -42,8 +42,9 @@ protected:
     Arch arch() const { return GetParam(); }
     // An application whose class path is one jar beside it, with a runtime of `version`.
     std::unique_ptr<StandinApp> application(const std::string& version, const std::string& lines = "",
-                                            const std::string& classPath = kClassPath) const {
-        auto app = std::make_unique<StandinApp>(arch(), kSettings + lines + classPath);
+                                            const std::string& classPath = kClassPath,
+                                            const std::string& standinIni = "") const {
+        auto app = std::make_unique<StandinApp>(arch(), kSettings + lines + classPath, standinIni);
         app->folder().writeFile("app.jar", "PK jar");
         fs::create_directories(app->folder().localAppData());  // as every Windows profile has it
         if (!version.empty()) app->folder().writeFile("jre/release", "JAVA_VERSION=\"" + version + "\"\n");
@@ -109,11 +110,7 @@ TEST_P(ClassDataSharing, DynamicArchiveIsWrittenAtTheEndKeptWithItsSizeAndMapped
 // System.exit: the VM writes the archive on its way out, and the launcher
 // keeps it in the exit hook, the last moment it has.
 TEST_P(ClassDataSharing, ArchiveWrittenOnTheWayOutOfSystemExitIsKept) {
-    auto app = std::make_unique<StandinApp>(arch(), kSettings + "Class Data Sharing=auto\r\n" + kClassPath,
-                                            "MainExitCode=3\r\n");
-    app->folder().writeFile("app.jar", "PK jar");
-    app->folder().writeFile("jre/release", "JAVA_VERSION=\"17.0.2\"\n");
-    fs::create_directories(app->folder().localAppData());
+    auto app = application("17.0.2", "Class Data Sharing=auto\r\n", kClassPath, "MainExitCode=3\r\n");
 
     LaunchResult result = app->run();
 
@@ -240,11 +237,7 @@ TEST_P(ClassDataSharing, RuntimeWithoutItsOwnArchiveGetsNothing) {
 // process during its creation: that run is lost, but it leaves a marker,
 // and the next start with the same inputs adds no options and runs.
 TEST_P(ClassDataSharing, VmThatEndsDuringItsCreationWithTheOptionsGetsNoneNextTime) {
-    auto app = std::make_unique<StandinApp>(arch(), kSettings + "Class Data Sharing=auto\r\n" + kClassPath,
-                                            "RefusesDump=yes\r\n");
-    app->folder().writeFile("app.jar", "PK jar");
-    app->folder().writeFile("jre/release", "JAVA_VERSION=\"17.0.2\"\n");
-    fs::create_directories(app->folder().localAppData());
+    auto app = application("17.0.2", "Class Data Sharing=auto\r\n", kClassPath, "RefusesDump=yes\r\n");
     fs::path traceFile = app->folder().path().parent_path() / "trace.txt";
     LaunchOptions options;
     options.environment = {"LX_TRACE=" + windowsPath(traceFile)};

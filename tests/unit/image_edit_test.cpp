@@ -57,6 +57,17 @@ void expectSameResources(const std::vector<ImageResource>& actual, const std::ve
 
 class ImageEdit : public testing::TestWithParam<const char*> {
 protected:
+    // The image rebuilt with these resources, checked and read back.
+    std::vector<ImageResource> rebuiltAndReadBack(const std::vector<ImageResource>& given, std::string& edited) const {
+        std::string error;
+        std::vector<ImageResource> back;
+        EXPECT_TRUE(replaceImageResources(image, given, edited, error)) << error;
+        ResourceSectionPlace backPlace;
+        EXPECT_TRUE(readImageResources(edited, back, backPlace, error)) << error;
+        EXPECT_EQ(back.size(), given.size());
+        EXPECT_TRUE(checksumHolds(edited));
+        return back;
+    }
     void SetUp() override {
         image = readFile(GetParam());
         ASSERT_FALSE(image.empty()) << GetParam() << " is missing: build the Windows presets";
@@ -92,14 +103,9 @@ TEST_P(ImageEdit, LargerResourcesMoveTheRelocationsAndKeepThemWhole) {
     added.data = std::string(100000, 'x');
     std::vector<ImageResource> more = resources;
     more.push_back(added);
-    std::string edited, error;
-    ASSERT_TRUE(replaceImageResources(image, more, edited, error)) << error;
-
-    std::vector<ImageResource> back;
-    ResourceSectionPlace backPlace;
-    ASSERT_TRUE(readImageResources(edited, back, backPlace, error)) << error;
+    std::string edited;
+    std::vector<ImageResource> back = rebuiltAndReadBack(more, edited);
     ASSERT_EQ(back.size(), more.size());
-    EXPECT_TRUE(checksumHolds(edited));
     EXPECT_GT(edited.size(), image.size() + 100000 - 4096);
 
     // The relocation directory names the moved section, whose bytes are the old ones.
@@ -148,11 +154,8 @@ TEST_P(ImageEdit, NamedResourcesComeBeforeNumberedOnesAtEveryLevel) {
     numbered.name.id = 9001;
     numbered.data = "numbered";
     more.push_back(numbered);
-    std::string edited, error;
-    ASSERT_TRUE(replaceImageResources(image, more, edited, error)) << error;
-    std::vector<ImageResource> back;
-    ResourceSectionPlace backPlace;
-    ASSERT_TRUE(readImageResources(edited, back, backPlace, error)) << error;
+    std::string edited;
+    std::vector<ImageResource> back = rebuiltAndReadBack(more, edited);
     ASSERT_EQ(back.size(), more.size());
     // The reader keeps the directory's order: the named type first, then the ids.
     EXPECT_TRUE(back.front().type.isName);

@@ -108,12 +108,22 @@ TEST_F(LauncherSettingsTest, EmptyProductTextsStillGiveTheirBackslashes) {
     EXPECT_EQ(launcher.userSettingsFilePath(L"C:\\App\\launch.exe", false), appData + L"\\\\\\launch.ini");
 }
 
-TEST_F(LauncherSettingsTest, WithoutAppDataThePathStartsAtTheRoot) {
-    ScopedEnvironment unset(L"APPDATA", nullptr);
-    Launcher launcher;
-    launcher.productName = L"Acme";
-    launcher.productCode = L"1.0";
-    EXPECT_EQ(launcher.userSettingsFilePath(L"C:\\App\\launch.exe", false), L"\\Acme\\1.0\\launch.ini");
+// A path by the current drive's root or folder would lie where any user may
+// plant a file: without a full APPDATA there is no per-user file, and the
+// write-back of "JRE Path" writes nothing.
+TEST_F(LauncherSettingsTest, WithoutAFullAppDataThereIsNoPerUserFile) {
+    for (const wchar_t* value : {static_cast<const wchar_t*>(nullptr), L"", L"roaming", L"\\roaming", L"C:roaming"}) {
+        SCOPED_TRACE(value == nullptr ? "unset" : std::string(value, value + wcslen(value)));
+        ScopedEnvironment changed(L"APPDATA", value);
+        Launcher launcher;
+        launcher.productName = L"Acme";
+        launcher.productCode = L"1.0";
+        EXPECT_EQ(launcher.userSettingsFilePath(L"C:\\App\\launch.exe", false), L"");
+        launcher.writeBackJrePath(L"C:\\Picked\\jre\\");
+        EXPECT_FALSE(exists(settingsPath));
+        EXPECT_EQ(GetFileAttributesW(L"\\Acme"), INVALID_FILE_ATTRIBUTES) << "a folder at the drive's root";
+        EXPECT_EQ(GetFileAttributesW(L"roaming"), INVALID_FILE_ATTRIBUTES) << "a folder in the current one";
+    }
 }
 
 TEST_F(LauncherSettingsTest, LongAppDataIsTakenWhole) {
