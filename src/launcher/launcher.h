@@ -96,6 +96,12 @@ public:
     JavaVM* javaVm = nullptr;
     JNIEnv* jniEnv = nullptr;
     std::wstring mainClass;
+    // "Main Module": module or module/class, started in the VM's module
+    // mode in place of "Main Class". mainClass then becomes the class that
+    // main belongs to once it is loaded (the single-instance hand-over
+    // looks it up).
+    std::wstring mainModule;
+    jclass mainModuleClass = nullptr;  // a global reference, once the main module's class is loaded
     JavaVersion runtimeVersion;
     JavaVersion minimumVersion;
     JavaVersion maximumVersion;

@@ -40,7 +40,7 @@ DWORD WINAPI forwardMain(void* parameter) {
     // Hand-overs that come before main has been called wait here.
     WaitForSingleObject(launcher.startedEvent.get(), INFINITE);
     SecondaryMainCall call{launcher.mainClass, record->arguments, launcher.ibmAllowed || launcher.ibmPreferred,
-                           &postAnswer, record.get()};
+                           &postAnswer, record.get(), launcher.mainModuleClass};
     return forwardToSecondaryMain(launcher.javaVm, call) ? 0 : 1;
 }
 

@@ -90,11 +90,19 @@ bool Launcher::loadSettings() {
     ibmPreferred = providers.ibmPreferred;
 
     std::wstring main = settingValue(layered, kRuntimeSection, L"Main Class");
-    if (main.empty()) {
+    embeddedOrigins.mainClass = settings.lastValueEmbedded;
+    readSetting(layered, kRuntimeSection, L"Main Module", mainModule);
+    if (!mainModule.empty()) {
+        bool hidden = embeddedOrigins.mainClass || settings.lastValueEmbedded;
+        if (!main.empty()) trace({L"main module ", traced(mainModule, hidden), L" is started, not main class ", traced(main, hidden)});
+        embeddedOrigins.mainClass = hidden;
+        // The class, where the value names one; else it is known once loaded.
+        size_t slash = mainModule.find(L'/');
+        main = slash == std::wstring::npos ? std::wstring() : mainModule.substr(slash + 1);
+    } else if (main.empty()) {
         showError(messageOwner, kMainClassMissing);
         return false;
     }
-    embeddedOrigins.mainClass = settings.lastValueEmbedded;
     mainClass = jniClassName(main);
 
     failureCheck = isYesSetting(layered, kApplicationSection, L"Failure Check");

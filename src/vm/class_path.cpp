@@ -32,3 +32,17 @@ void appendClassPathMatch(std::wstring& classPath, const std::wstring& prefix, c
     classPath.append(name, std::wcslen(name));
     classPath += L';';
 }
+
+std::wstring modulePathList(const std::vector<std::wstring>& entries, const std::wstring& launcherFolder) {
+    std::wstring list;
+    for (const std::wstring& entry : entries) {
+        if (entry.empty()) continue;
+        if (!list.empty()) list += L';';
+        if (!isAbsoluteClassPathEntry(entry)) {
+            list += launcherFolder;
+            list += L'\\';
+        }
+        list += entry;
+    }
+    return list;
+}

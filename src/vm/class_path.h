@@ -1,6 +1,7 @@
 #pragma once
 // How the entries of the "Class Path" setting become class path text.
 #include <string>
+#include <vector>
 
 enum class ClassPathEntryKind {
     Wildcard,  // holds "*": every match of a file search
@@ -29,3 +30,9 @@ std::wstring matchPrefixOf(const std::wstring& pattern);
 // Appends prefix, name and ";" to the class path being built. Appends only:
 // building a class path of n matches costs time linear in its length.
 void appendClassPathMatch(std::wstring& classPath, const std::wstring& prefix, const wchar_t* name);
+
+// The "Module Path" entries as the VM's one list: each a folder of modules
+// or a jar, relative ones behind the launcher's folder (given without
+// trailing backslash), no wildcards (a folder is already a set of modules),
+// empty ones dropped, joined by ";".
+std::wstring modulePathList(const std::vector<std::wstring>& entries, const std::wstring& launcherFolder);

@@ -12,7 +12,11 @@ namespace {
 // command does. Null when any step is missing; an exception it raised has
 // been described and cleared, since the direct route must not start with
 // one pending.
-jclass loadThroughLauncherHelper(JNIEnv* env, const std::wstring& mainClass, FindClassFromBootLoaderFunction find) {
+// The helper's launch modes: a class on the class path, or a module.
+constexpr jint kLoadClass = 1, kLoadModule = 3;
+
+jclass loadThroughLauncherHelper(JNIEnv* env, const std::wstring& mainClass, FindClassFromBootLoaderFunction find,
+                                 jint mode = kLoadClass) {
     if (find == nullptr) return nullptr;
     jclass found = nullptr;
     jclass helper = find(env, "sun/launcher/LauncherHelper");
@@ -20,12 +24,13 @@ jclass loadThroughLauncherHelper(JNIEnv* env, const std::wstring& mainClass, Fin
         jmethodID checkAndLoadMain = env->GetStaticMethodID(helper, "checkAndLoadMain",
                                                             "(ZILjava/lang/String;)Ljava/lang/Class;");
         if (checkAndLoadMain != nullptr) {
+            // A module's value goes as written: its "/" parts module and class.
             std::wstring dotted = mainClass;
-            for (wchar_t& c : dotted)
-                if (c == L'/') c = L'.';
+            if (mode == kLoadClass)
+                for (wchar_t& c : dotted)
+                    if (c == L'/') c = L'.';
             if (jstring name = newJavaString(env, dotted)) {
-                found = static_cast<jclass>(
-                    env->CallStaticObjectMethod(helper, checkAndLoadMain, JNI_TRUE, static_cast<jint>(1), name));
+                found = static_cast<jclass>(env->CallStaticObjectMethod(helper, checkAndLoadMain, JNI_TRUE, mode, name));
                 env->DeleteLocalRef(name);
             }
         }
@@ -131,8 +136,20 @@ jobjectArray buildJavaArguments(JNIEnv* env, const std::vector<std::wstring>& ar
 }
 
 MainOutcome invokeMainClass(JavaVM* vm, JNIEnv* env, const MainClassCall& call, VmHostServices& services) {
-    jclass mainClass = loadThroughLauncherHelper(env, call.mainClass, call.findClassFromBootLoader);
-    if (mainClass == nullptr) mainClass = loadDirectly(env, call.mainClass, services);
+    bool moduleMode = call.mainModule != nullptr && !call.mainModule->empty();
+    jclass mainClass = nullptr;
+    if (moduleMode) {
+        // Only the helper knows the boot layer's modules: no other way to try.
+        mainClass = loadThroughLauncherHelper(env, *call.mainModule, call.findClassFromBootLoader, kLoadModule);
+        if (mainClass == nullptr) {
+            services.showError(formatMessage(services.text(kMainClassNotLoadable), {*call.mainModule}));
+            return detachAfterFailure(vm);
+        }
+        if (call.loadedClass != nullptr) *call.loadedClass = static_cast<jclass>(env->NewGlobalRef(mainClass));
+    } else {
+        mainClass = loadThroughLauncherHelper(env, call.mainClass, call.findClassFromBootLoader);
+        if (mainClass == nullptr) mainClass = loadDirectly(env, call.mainClass, services);
+    }
     if (mainClass == nullptr) return detachAfterFailure(vm);
 
     jmethodID main = findMainMethod(env, mainClass, services);

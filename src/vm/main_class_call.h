@@ -19,6 +19,14 @@ struct MainClassCall {
     // does: the stack trace on the error stream and no window. With
     // failureCheck the process then ends with 1 at once.
     bool consoleProgram = false;
+    // "module" or "module/class": loaded by the runtime's launcher helper in
+    // its module mode (the class from the boot layer, without one the
+    // module's MainClass attribute), in place of mainClass. Null or empty
+    // for a class on the class path.
+    const std::wstring* mainModule = nullptr;
+    // In module mode, receives a global reference to the class loaded, for
+    // the hand-overs of later starts.
+    jclass* loadedClass = nullptr;
 };
 
 enum class MainOutcome {

@@ -24,7 +24,7 @@ jclass findMainClass(JNIEnv* env, const std::wstring& mainClass) {
 
 bool deliver(JNIEnv* env, const SecondaryMainCall& call) {
     JniLocalFrame frame(env, 16);
-    jclass mainClass = findMainClass(env, call.mainClass);
+    jclass mainClass = call.mainClassReference != nullptr ? call.mainClassReference : findMainClass(env, call.mainClass);
     if (mainClass == nullptr) {
         describePending(env);
         return false;

@@ -20,6 +20,9 @@ struct SecondaryMainCall {
     bool stayAttached;
     SecondaryAnswer answer;
     void* answerContext;
+    // The class main belongs to, where it was loaded as a module's: used in
+    // place of a look-up by name.
+    jclass mainClassReference = nullptr;
 };
 
 // The answer of an int secondaryMain that threw: the exit code of a

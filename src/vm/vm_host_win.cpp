@@ -74,7 +74,12 @@ MainOutcome Launcher::invokeMainClass() {
     LauncherVmServices services(*this);
     MainClassCall call{mainClass, arguments, findClassFromBootLoader, failureCheck, ibmAllowed || ibmPreferred};
     call.consoleProgram = isConsoleImage();
-    trace({L"main class ", traced(mainClass, embeddedOrigins.mainClass),
-           findClassFromBootLoader != nullptr ? L" via LauncherHelper, else FindClass" : L" via FindClass"});
+    call.mainModule = &mainModule;
+    call.loadedClass = &mainModuleClass;
+    if (!mainModule.empty())
+        trace({L"main module ", traced(mainModule, embeddedOrigins.mainClass), L" via LauncherHelper"});
+    else
+        trace({L"main class ", traced(mainClass, embeddedOrigins.mainClass),
+               findClassFromBootLoader != nullptr ? L" via LauncherHelper, else FindClass" : L" via FindClass"});
     return ::invokeMainClass(javaVm, jniEnv, call, services);
 }

@@ -12,6 +12,7 @@
 #include "settings/setting_values.h"
 #include "settings/text_split.h"
 #include "vm/class_path.h"
+#include "vm/java_style_options.h"
 #include "vm/vm_option_text.h"
 #include "vm/vm_parameters.h"
 #include "vm/versioned_parameters.h"
@@ -36,6 +37,19 @@ std::vector<std::wstring> versionedKeyNames(LayeredSettingsSource& settings) {
         settings.getKeyNames(std::wstring(kRuntimeSection) + L"+", names);
     }
     return names;
+}
+
+// One key's words with java.exe's forms of the module options joined; what
+// is left out is traced, hidden when the key came from the embedded settings.
+std::vector<std::wstring> javaStyle(const std::vector<std::wstring>& words, bool hidden) {
+    std::vector<std::wstring> joined;
+    JavaStyleLeftOut leftOut;
+    joinJavaStyleOptions(words, joined, leftOut);
+    for (const std::wstring& word : leftOut.settingsBusiness)
+        trace({L"VM parameter left out, the settings choose what starts: ", Launcher::traced(word, hidden)});
+    for (const std::wstring& word : leftOut.withoutValue)
+        trace({L"VM parameter without its value, left out: ", Launcher::traced(word, hidden)});
+    return joined;
 }
 
 }  // namespace
@@ -70,7 +84,8 @@ void Launcher::addVersionedParameters(LayeredSettingsSource& settings, std::vect
         splitVmParameters(settingValue(layered, kRuntimeSection, key.c_str()), tokens);
         bool hidden = settings.lastValueEmbedded;
         size_t first = working.size();
-        for (std::wstring& token : tokens) addVmParameter(token, working, threadStackSize, currentMemoryFigures);
+        for (std::wstring& token : javaStyle(tokens, hidden))
+            addVmParameter(token, working, threadStackSize, currentMemoryFigures);
         embedded.append(working.size() - first, hidden ? L'e' : L' ');
         for (size_t i = first; i < working.size(); ++i)
             trace({L"VM parameters key ", key.c_str(), L" gives ", traced(working[i], hidden)});
@@ -93,7 +108,8 @@ void Launcher::addPerUserParameters(std::vector<std::wstring>& taken) {
     splitVmParameters(settingValue(user, kRuntimeSection, L"Virtual Machine Parameters"), tokens);
     trace({L"per-user VM parameters from ", userFile.c_str(), tokens.empty() ? L": none" : L""});
     std::vector<std::wstring> options;
-    for (std::wstring& token : tokens) addVmParameter(token, options, threadStackSize, currentMemoryFigures);
+    for (std::wstring& token : javaStyle(tokens, false))
+        addVmParameter(token, options, threadStackSize, currentMemoryFigures);
     for (std::wstring& option : options) {
         expandEnvironment(option);
         bool controlled = isLauncherControlledOption(option);
@@ -135,7 +151,17 @@ bool Launcher::assembleVmOptions() {
     if (isYesSetting(layered, kApplicationSection, L"Embedded Jar") && modulePath(module)) {
         classPath.insert(0, module + L';');
     }
-    if (classPath.empty()) {
+    // Named modules: a folder of them or a jar each, relative ones beside the launcher.
+    entries.clear();
+    splitBySeparator(settingValue(layered, L"Class Path", L"Module Path"), L";", entries);
+    bool modulesHidden = settings.lastValueEmbedded;
+    for (std::wstring& entry : entries) expandEnvironment(entry);
+    std::wstring folder;
+    if (!entries.empty() && moduleFolder(folder) && !folder.empty()) folder.pop_back();
+    std::wstring modules = modulePathList(entries, folder);
+    // A modular application may have no class path at all.
+    bool modular = !modules.empty() || !mainModule.empty();
+    if (classPath.empty() && !modular) {
         showError(messageOwner, kClassPathMissing);
         return false;
     }
@@ -145,7 +171,8 @@ bool Launcher::assembleVmOptions() {
     std::vector<std::wstring> tokens;
     splitVmParameters(settingValue(layered, kRuntimeSection, L"Virtual Machine Parameters"), tokens);
     bool hidden = settings.lastValueEmbedded;
-    for (std::wstring& token : tokens) addVmParameter(token, working, threadStackSize, currentMemoryFigures);
+    for (std::wstring& token : javaStyle(tokens, hidden))
+        addVmParameter(token, working, threadStackSize, currentMemoryFigures);
     embedded.append(working.size() - 1, hidden ? L'e' : L' ');
     addVersionedParameters(settings, working, embedded);
 
@@ -154,13 +181,28 @@ bool Launcher::assembleVmOptions() {
     for (size_t i = 0; i < working.size(); ++i) {
         expandEnvironment(working[i]);
         trace({L"VM option ", traced(working[i], embedded[i] == L'e')});
-        if (i == 0) vmOptions.add(pathListOption(kClassPathOption, working[0].substr(prefixLength)));
-        else vmOptions.add(toThreadCodePage(working[i]));
+        if (i != 0) {
+            vmOptions.add(toThreadCodePage(working[i]));
+            continue;
+        }
+        vmOptions.add(pathListOption(kClassPathOption, working[0].substr(prefixLength)));
+        if (!modules.empty()) {
+            trace({L"VM option --module-path=", traced(modules, modulesHidden)});
+            vmOptions.add(pathListOption(L"--module-path=", modules));
+        }
+        if (!mainModule.empty()) {
+            std::wstring main = L"-Djdk.module.main=" + mainModule.substr(0, mainModule.find(L'/'));
+            trace({L"VM option ", traced(main, embeddedOrigins.mainClass)});
+            vmOptions.add(toThreadCodePage(main));
+        }
     }
     // Services have no user.
     if (!isService && isYesSetting(layered, kRuntimeSection, L"Per-User Parameters")) addPerUserParameters(working);
-    if (settingIs(layered, kRuntimeSection, L"Class Data Sharing", L"auto"))
-        addClassDataSharing(working, working[0].substr(prefixLength));
+    if (settingIs(layered, kRuntimeSection, L"Class Data Sharing", L"auto")) {
+        // What a VM maps for named modules is not settled: nothing for them.
+        if (modular) trace({L"class data sharing: none, named modules"});
+        else addClassDataSharing(working, working[0].substr(prefixLength));
+    }
 
     readSetting(layered, kApplicationSection, L"Output File", outputFile);
     if (!outputFile.empty()) expandEnvironment(outputFile);

@@ -76,3 +76,15 @@ TEST(ClassPathText, MatchesAreJoinedWithTrailingSeparators) {
 }
 
 }  // namespace
+
+// The module path: relative entries behind the launcher's folder, absolute
+// and network ones as they stand, no search and no wildcard.
+TEST(ModulePathList, RelativeEntriesGoBehindTheLauncherFolderAndAllAreJoined) {
+    EXPECT_EQ(modulePathList({L"mods", L"lib\\javafx.base.jar", L"C:\\Shared\\mods", L"\\\\srv\\share\\m.jar"},
+                             L"C:\\Program Files\\Demo"),
+              L"C:\\Program Files\\Demo\\mods;C:\\Program Files\\Demo\\lib\\javafx.base.jar;C:\\Shared\\mods;"
+              L"\\\\srv\\share\\m.jar");
+    EXPECT_EQ(modulePathList({L"", L"mods", L""}, L"C:\\App"), L"C:\\App\\mods");
+    EXPECT_EQ(modulePathList({L"mods\\*"}, L"C:\\App"), L"C:\\App\\mods\\*") << "no search: the VM says what it makes of it";
+    EXPECT_EQ(modulePathList({}, L"C:\\App"), L"");
+}

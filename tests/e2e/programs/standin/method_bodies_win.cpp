@@ -93,7 +93,37 @@ jvalue runSecondaryMain(FakeMethod* method, const jvalue* args) {
     return result;
 }
 
+// Mode 3, a module: "module/class" loads the class, a bare "module" the
+// class its MainClass attribute names; as the JDK's helper, an unknown
+// module or one without a main class is reported and ends the VM.
+jvalue checkAndLoadModuleMain(const std::string& value) {
+    std::string module = value.substr(0, value.find('/'));
+    std::string attribute;
+    bool known = false;
+    for (const std::string& entry : standinConfig().modules) {
+        if (entry.substr(0, entry.find(':')) != module) continue;
+        known = true;
+        if (entry.find(':') != std::string::npos) attribute = entry.substr(entry.find(':') + 1);
+    }
+    if (!known) {
+        writeToSystemStream(true, u"Error: Module " + utf16FromUtf8(module) + u" not found\r\n");
+        exitLikeVm(1);
+    }
+    std::string className = value.find('/') != std::string::npos ? value.substr(value.find('/') + 1) : attribute;
+    if (className.empty()) {
+        writeToSystemStream(true, u"Error: no main class specified\r\n");
+        exitLikeVm(1);
+    }
+    std::string name = slashedName(className);
+    if (!classExists(name)) {
+        throwNew("java/lang/NoClassDefFoundError", utf16FromUtf8(name));
+        return zero();
+    }
+    return objectResult(classObject(name));
+}
+
 jvalue checkAndLoadMain(const jvalue* args) {
+    if (args[1].i == 3) return checkAndLoadModuleMain(utf8FromUtf16(stringText(argument(args, 2, "checkAndLoadMain"))));
     std::string name = slashedName(utf8FromUtf16(stringText(argument(args, 2, "checkAndLoadMain"))));
     std::u16string dotted = utf16FromUtf8(dottedName(name));
     bool loadable = classExists(name);

@@ -23,6 +23,8 @@ struct StandinConfig {
     bool recordThreadStack = false;             // the stack the creating thread was given, at VM creation
     std::vector<std::string> rejectedOptions;   // option prefixes taken as unrecognised
     std::vector<std::string> missingClasses;    // "/" form; "*" means every application class
+    // The boot layer's modules, "name" or "name:main.Class" (its MainClass attribute).
+    std::vector<std::string> modules;
     LauncherHelperMode launcherHelper = LauncherHelperMode::Present;
 
     MainMethodMode mainMethod = MainMethodMode::Present;

@@ -62,6 +62,7 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     c.createWaitsForWindow = unescapeIniText(ini.text(L"CreateWaitsForWindow"));
     c.defaultStackSize = ini.number(L"DefaultStackSize", 0);
     c.rejectedOptions = splitList(ini.ascii(L"RejectOptions"));
+    c.modules = splitList(ini.ascii(L"Modules"));
     c.recordedVariables = splitList(ini.ascii(L"RecordEnvironment"));
     c.recordMemoryStatus = ini.flag(L"RecordMemoryStatus");
     c.recordWorkingFolder = ini.flag(L"RecordWorkingFolder");
