@@ -9,6 +9,7 @@
 #include "runtime/runtime_not_found_dialog.h"
 #include "runtime/version_requirement.h"
 #include "settings/text_split.h"
+#include "vm/versioned_parameters.h"
 
 namespace {
 const wchar_t kNoVmLibrary[] = L"no VM library of the JVM Type";
@@ -90,7 +91,7 @@ bool Launcher::settleRuntime() {
     std::wstring message = formatMessage(loadText(jvmType == 1 ? kRuntimeNotFoundServer : kRuntimeNotFound),
                                          {versionRequirementPhrase(minimumVersion, maximumVersion)});
 
-    std::wstring builtInAddress = loadText(kDownloadAddress);
+    std::wstring builtInAddress = builtInAddressFor(loadText(kDownloadAddress), runtimeMajorOf(minimumVersion));
     const std::wstring& address = chooseDownloadAddress(runtimeNotFound.downloadUrl, builtInAddress);
     if (isConsoleImage()) {
         // What the dialog would say, with its link as a line of its own.

@@ -50,6 +50,7 @@ public:
 
     // The VM's environment and option list.
     void prepareEnvironment();
+    bool runtimeRunsModules();
     bool assembleVmOptions();
     void addVersionedParameters(LayeredSettingsSource& settings, std::vector<std::wstring>& working,
                                 std::wstring& embedded);
@@ -102,6 +103,7 @@ public:
     // looks it up).
     std::wstring mainModule;
     jclass mainModuleClass = nullptr;  // a global reference, once the main module's class is loaded
+    bool needsModules = false;  // a main module, a module path or a module option: Java 9 or later
     JavaVersion runtimeVersion;
     JavaVersion minimumVersion;
     JavaVersion maximumVersion;

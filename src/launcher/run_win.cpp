@@ -115,7 +115,7 @@ int Launcher::run() {
     // Tested before the "Cmd" items join the arguments; the option itself
     // still reaches the Java program.
     if (!splashSuppressed(arguments) && !startSplash()) return 0;
-    if (!bindVmLibrary()) return -1;
+    if (!bindVmLibrary() || !runtimeRunsModules()) return -1;
     assembleVmOptions();  // a false result still runs with what was assembled
     if (threadStackSize == 0) threadStackSize = defaultThreadStackSize();
 

@@ -33,4 +33,5 @@ enum StringId : unsigned {
     kReasonInvalidArguments = 230,  // -6
     kCompanionNotStarted = 231,     // description used with 202
     kDownloadAddress = 232,         // the runtime download page
+    kNeedsJava9 = 233,              // %s the chosen runtime's version
 };

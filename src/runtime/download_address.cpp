@@ -13,3 +13,16 @@ bool isDownloadAddress(const std::wstring& address) {
 const std::wstring& chooseDownloadAddress(const std::wstring& setting, const std::wstring& builtIn) {
     return isDownloadAddress(setting) ? setting : builtIn;
 }
+
+std::wstring builtInAddressFor(const std::wstring& builtIn, int32_t requiredMajor) {
+    if (requiredMajor < 9 || builtIn.compare(0, 21, L"https://www.java.com/") != 0) return builtIn;
+    int32_t version = requiredMajor;
+    for (int32_t longTerm : {11, 17, 21, 25})
+        if (requiredMajor <= longTerm) {
+            version = longTerm;
+            break;
+        }
+    std::wstring digits;
+    for (; version > 0; version /= 10) digits.insert(digits.begin(), static_cast<wchar_t>(L'0' + version % 10));
+    return L"https://adoptium.net/temurin/releases/?version=" + digits;
+}

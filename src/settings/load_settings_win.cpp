@@ -7,6 +7,8 @@
 #include "settings/section_names.h"
 #include "settings/setting_values.h"
 #include "settings/text_split.h"
+#include "vm/java_style_options.h"
+#include "vm/vm_parameters.h"
 
 namespace {
 const wchar_t kProductInformation[] = L"Product Information";
@@ -104,6 +106,19 @@ bool Launcher::loadSettings() {
         return false;
     }
     mainClass = jniClassName(main);
+
+    // Named modules and the module options came with Java 9: older runtimes
+    // are passed over as if "Minimum Version" said so.
+    std::vector<std::wstring> words;
+    splitVmParameters(settingValue(layered, kRuntimeSection, L"Virtual Machine Parameters"), words);
+    if (!mainModule.empty() || !settingValue(layered, L"Class Path", L"Module Path").empty() || holdsModuleOption(words))
+        needsModules = true;
+    JavaVersion nine;
+    nine.parts[0] = 9;
+    if (needsModules && compare(minimumVersion, nine) < 0) {
+        minimumVersion = nine;
+        trace({L"named modules or module options need Java 9 or later: minimum version 9"});
+    }
 
     failureCheck = isYesSetting(layered, kApplicationSection, L"Failure Check");
     overrideWorkingDir = isYesSetting(layered, kApplicationSection, L"Override WorkingDir");

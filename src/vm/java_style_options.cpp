@@ -34,6 +34,16 @@ bool isModuleOption(const std::wstring& word) {
     return false;
 }
 
+bool holdsModuleOption(const std::vector<std::wstring>& words) {
+    for (const std::wstring& word : words) {
+        if (isModuleOption(word)) return true;
+        size_t equals = word.find(L'=');
+        if (equals != std::wstring::npos && word.compare(0, 2, L"--") == 0 && isModuleOption(word.substr(0, equals)))
+            return true;
+    }
+    return false;
+}
+
 void joinJavaStyleOptions(const std::vector<std::wstring>& words, std::vector<std::wstring>& joined,
                           JavaStyleLeftOut& leftOut) {
     for (size_t i = 0; i < words.size(); ++i) {

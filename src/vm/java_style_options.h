@@ -13,6 +13,10 @@
 // --enable-native-access.
 bool isModuleOption(const std::wstring& word);
 
+// Whether a key's words hold a module option, in either form: such an
+// application needs Java 9 or later.
+bool holdsModuleOption(const std::vector<std::wstring>& words);
+
 // What a key's words lose on their way to the VM.
 struct JavaStyleLeftOut {
     // -m, --module, -jar, -cp, -classpath, --class-path (each with its

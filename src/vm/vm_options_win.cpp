@@ -124,6 +124,17 @@ void Launcher::addPerUserParameters(std::vector<std::wstring>& taken) {
     }
 }
 
+// The version of a runtime from "JRE Path", the own folder or the dialog is
+// known only once it is chosen: one older than 9 cannot run named modules.
+bool Launcher::runtimeRunsModules() {
+    if (!needsModules) return true;
+    JavaVersion version = chosenRuntimeVersion();
+    int32_t major = runtimeMajorOf(version);
+    if (major <= 0 || major >= 9) return true;
+    showFormattedError(messageOwner, loadText(kNeedsJava9), {version.toString()});
+    return false;
+}
+
 bool Launcher::assembleVmOptions() {
     std::wstring settingsPath;
     if (!settingsFilePath(settingsPath)) return false;

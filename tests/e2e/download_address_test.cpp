@@ -65,6 +65,51 @@ TEST_P(DownloadAddress, ConsoleLauncherWritesTheChosenAddress) {
     EXPECT_EQ(result.standardError, std::string(kNotFoundText) + "\r\n" + address.shown + "\r\n") << result;
 }
 
+// java.com offers Java 8 only: an application that needs 9 or later, by its
+// modules or its "Minimum Version", is sent to current runtimes it can use,
+// in the dialog and on the console.
+struct NeedsCase {
+    const char* name;
+    const char* lines;
+    const char* shown;
+};
+
+const NeedsCase kNeeds[] = {
+    {"MainModule", "Main Module=app\r\n", "https://adoptium.net/temurin/releases/?version=11"},
+    {"Minimum17", "Main Class=com.example.Main\r\nMinimum Version=17\r\n",
+     "https://adoptium.net/temurin/releases/?version=17"},
+    {"Minimum1.8", "Main Class=com.example.Main\r\nMinimum Version=1.8\r\n", kBuiltInAddress},
+};
+
+class NeedsNewerJava : public testing::TestWithParam<std::tuple<Arch, NeedsCase>> {};
+
+TEST_P(NeedsNewerJava, DialogAndConsoleSendTheUserToCurrentRuntimes) {
+    const NeedsCase& needs = std::get<1>(GetParam());
+    AppFolder app(std::get<0>(GetParam()));
+    app.writeSettings(std::string("[Java Runtime Environment]\r\n") + needs.lines);
+    LaunchResult result = runLauncher(app, {}, {"click:2"});
+    ASSERT_EQ(result.windows.size(), 1u) << result;
+    ASSERT_NE(result.windows[0].control(205), nullptr) << result;
+    EXPECT_EQ(result.windows[0].control(205)->text, needs.shown) << result;
+
+    AppFolder console(std::get<0>(GetParam()), AppFolder::Console{});
+    console.writeSettings(std::string("[Java Runtime Environment]\r\n") + needs.lines);
+    LaunchOptions options;
+    options.capture = true;
+    LaunchResult written = runLauncher(console, {}, {}, options);
+    ASSERT_TRUE(written.exited) << written;
+    EXPECT_NE(written.standardError.find(std::string("\r\n") + needs.shown + "\r\n"), std::string::npos) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothArchs, NeedsNewerJava,
+                         testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kNeeds)),
+                         [](const testing::TestParamInfo<NeedsNewerJava::ParamType>& info) {
+                             std::string name = std::get<1>(info.param).name;
+                             for (char& c : name)
+                                 if (c == '.') c = '_';
+                             return archName(std::get<0>(info.param)) + "_" + name;
+                         });
+
 INSTANTIATE_TEST_SUITE_P(BothArchs, DownloadAddress,
                          testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kAddresses)),
                          [](const testing::TestParamInfo<DownloadAddress::ParamType>& info) {

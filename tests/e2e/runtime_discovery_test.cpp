@@ -205,6 +205,55 @@ TEST_P(RuntimeDiscovery, OtherRegistryViewNeedsAPairProduct) {
     EXPECT_FALSE(StandinRecord(home).exists()) << StandinRecord(home).text();
 }
 
+// Named modules need Java 9: a registered 1.8 runtime is passed over for an
+// 11 one, as if "Minimum Version" said 9, and the trace says why.
+TEST_P(RuntimeDiscovery, ModulesPassOverAJava8RuntimeForAnElevenOne) {
+    AppFolder app(arch());
+    fs::path eight = outside(app, "jre8"), eleven = outside(app, "jre11");
+    copyStandinRuntime(arch(), eight);
+    copyStandinRuntime(arch(), eleven);
+    std::string bits = arch() == Arch::x86 ? "1" : "2";
+    RegisteredRuntime old(ownRegistryView(arch()), kJavaSoftJre, "1.8.77001." + bits, windowsPath(eight));
+    RegisteredRuntime current(ownRegistryView(arch()), kJavaSoftJre, "11.77001." + bits, windowsPath(eleven));
+    ASSERT_EQ(old.error(), "");
+    ASSERT_EQ(current.error(), "");
+    // The highest version below the limit, whichever tests run beside this one.
+    writeApplication(app, "Maximum Version=11.77001." + bits + "\r\nVirtual Machine Parameters=--add-opens x=y\r\n");
+    fs::path traceFile = outside(app, "trace.txt");
+    LaunchOptions options;
+    options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
+
+    LaunchResult result = runLauncher(app, kArguments, {}, options);
+
+    expectRanFrom(result, eleven, "bin\\client\\jvm.dll");
+    EXPECT_FALSE(StandinRecord(eight).exists());
+    std::ifstream in(traceFile, std::ios::binary);
+    std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& line : {std::string("named modules or module options need Java 9 or later: minimum version 9"),
+                                    "version 1.8.77001." + bits + ": passed over, version outside the limits"})
+        EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+}
+
+// A runtime that the search does not judge ("JRE Path") and that turns out
+// to be older than 9: the user is told so, not left with a VM error.
+TEST_P(RuntimeDiscovery, ModulesOnAJava8RuntimeOfJrePathSayWhatIsNeeded) {
+    AppFolder app(arch());
+    fs::path eight = outside(app, "jre8");
+    copyStandinRuntime(arch(), eight);
+    std::ofstream(eight / "release", std::ios::binary) << "JAVA_VERSION=\"1.8.0_392\"\n";
+    writeApplication(app, "JRE Path=" + windowsPath(eight) + "\r\nMain Module=app/app.Main\r\n");
+
+    LaunchResult result = runLauncher(app, kArguments, {"click:1"});
+
+    ASSERT_EQ(result.windows.size(), 1u) << result;
+    EXPECT_EQ(result.windows[0].messageText(),
+              "Diese Anwendung braucht Java 9 oder neuer, die gew\u00e4hlte Java-Laufzeitumgebung ist Version 1.8.0.392.")
+        << result;
+    ASSERT_TRUE(result.exited) << result;
+    EXPECT_EQ(result.exitCode, kFailureExitCode) << result;
+    EXPECT_TRUE(StandinRecord(eight).mainCalls().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothArchs, RuntimeDiscovery, testing::Values(Arch::x86, Arch::x64), archCaseName);
 
 }  // namespace

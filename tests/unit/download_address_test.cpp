@@ -42,3 +42,32 @@ TEST(DownloadAddress, TheSettingWinsOnlyWhenItQualifies) {
 }
 
 }  // namespace
+
+// java.com offers Java 8 only: an application that needs 9 or later is sent
+// to current runtimes of a version it can use; other addresses stay.
+TEST(DownloadAddress, AnApplicationThatNeedsJava9OrLaterIsSentToCurrentRuntimes) {
+    const std::wstring german = L"https://www.java.com/de/download/", english = L"https://www.java.com/en/download/";
+    const struct {
+        int32_t major;
+        const wchar_t* expected;  // null: the built-in address stays
+    } cases[] = {
+        {0, nullptr},  {8, nullptr},
+        {9, L"https://adoptium.net/temurin/releases/?version=11"},
+        {11, L"https://adoptium.net/temurin/releases/?version=11"},
+        {12, L"https://adoptium.net/temurin/releases/?version=17"},
+        {17, L"https://adoptium.net/temurin/releases/?version=17"},
+        {21, L"https://adoptium.net/temurin/releases/?version=21"},
+        {22, L"https://adoptium.net/temurin/releases/?version=25"},
+        {26, L"https://adoptium.net/temurin/releases/?version=26"},
+        {101, L"https://adoptium.net/temurin/releases/?version=101"},
+    };
+    for (const auto& c : cases) {
+        for (const std::wstring& builtIn : {german, english}) {
+            std::wstring address = builtInAddressFor(builtIn, c.major);
+            EXPECT_EQ(address, c.expected != nullptr ? std::wstring(c.expected) : builtIn) << c.major;
+            EXPECT_TRUE(isDownloadAddress(address));
+        }
+    }
+    // An image branded with an address of its own keeps it.
+    EXPECT_EQ(builtInAddressFor(L"https://example.org/runtimes", 17), L"https://example.org/runtimes");
+}

@@ -63,4 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoWords", {}, {}, {}, {}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// A module option in either form marks an application that needs Java 9.
+TEST(JavaStyleOptions, ModuleOptionsInEitherFormAreKnown) {
+    for (const Words& words : {Words{L"--add-opens", L"x=y"}, Words{L"-Xmx1g", L"--add-opens=java.base/java.lang=ALL"},
+                               Words{L"-p", L"mods"}, Words{L"--module-path=mods"}, Words{L"--enable-native-access=ALL-UNNAMED"}})
+        EXPECT_TRUE(holdsModuleOption(words)) << testing::PrintToString(words);
+    for (const Words& words : {Words{}, Words{L"-Xmx1g", L"-Dp=--add-opens"}, Words{L"-p=mods"}, Words{L"--add-opensx=1"},
+                               Words{L"-Dmodule-path=x"}})
+        EXPECT_FALSE(holdsModuleOption(words)) << testing::PrintToString(words);
+}
+
 }  // namespace

@@ -68,6 +68,7 @@ const StoredText kStringTable[] = {
     {230, L"ung\u00FCltige Argumente"},
     {231, L"konnte das Partnerprogramm nicht starten"},
     {232, L"https://www.java.com/de/download/"},
+    {233, L"Diese Anwendung braucht Java 9 oder neuer, die gew\u00E4hlte Java-Laufzeitumgebung ist Version %s."},
 };
 
 TEST_F(LauncherResources, EveryTextOfTheStringTableIsStoredExactlyInGerman) {
@@ -75,7 +76,7 @@ TEST_F(LauncherResources, EveryTextOfTheStringTableIsStoredExactlyInGerman) {
         EXPECT_EQ(storedText(image, expected.id), expected.text) << "string " << expected.id;
     // The neighbours are free: nothing is stored before or after the table.
     EXPECT_EQ(storedText(image, 201), L"<none>");
-    EXPECT_EQ(storedText(image, 233), L"<none>");
+    EXPECT_EQ(storedText(image, 234), L"<none>");
 }
 
 TEST_F(LauncherResources, LoadStringGivesTheSameTexts) {
