@@ -59,7 +59,8 @@ public:
     // Class data sharing ("Class Data Sharing=auto"): the archive options for
     // the chosen runtime, and the archive that the VM wrote at its end kept
     // under its final name.
-    void addClassDataSharing(const std::vector<std::wstring>& applicationOptions, const std::wstring& classPath);
+    void addClassDataSharing(const std::vector<std::wstring>& applicationOptions, const std::wstring& classPath,
+                             const std::wstring& namedModules);
     void keepWrittenArchive();
     // A VM that ends during its creation after it was given archive options
     // may never start with them: the next start with these inputs adds none.

@@ -115,12 +115,16 @@ SharingChoice chooseClassDataSharing(const SharingFacts& facts, const std::vecto
             return choice;
         }
     // A folder on the class path makes the VM refuse to dump, and to start.
-    if (classPath.entries == 0) {
+    if (classPath.entries == 0 && classPath.moduleJars == 0) {
         choice.reason = L"no class path";
         return choice;
     }
     if (!classPath.allJarFiles) {
         choice.reason = L"a class path entry is no jar file";
+        return choice;
+    }
+    if (!classPath.modulesAllJars) {
+        choice.reason = L"a module path entry is neither a jar file nor a folder of jar files";
         return choice;
     }
     if (!facts.baseArchive) {

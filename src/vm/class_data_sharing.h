@@ -16,6 +16,11 @@ bool hasJarName(const std::wstring& path);
 struct ClassPathSummary {
     size_t entries = 0;
     bool allJarFiles = true;
+    // The module path: its jar files (those of a folder each counted), and
+    // whether it holds anything else (an exploded module), for which the
+    // VM refuses to start with the archive options.
+    size_t moduleJars = 0;
+    bool modulesAllJars = true;
 };
 
 enum class SharingPlan {

@@ -75,7 +75,43 @@ std::wstring sortArchives(const ClassDataSharingState& sharing) {
 
 }  // namespace
 
-void Launcher::addClassDataSharing(const std::vector<std::wstring>& applicationOptions, const std::wstring& classPath) {
+namespace {
+
+// A module path entry: a jar, or a folder whose entries are all jars; each
+// jar goes into the archive's name with its size and time.
+void addModulePathEntry(std::wstring entry, ArchiveName& name, ClassPathSummary& summary) {
+    WIN32_FIND_DATAW data{};
+    while (entry.size() > 3 && entry.back() == L'\\') entry.pop_back();  // a folder is found by its own name
+    if (!findFile(entry, data)) {
+        summary.modulesAllJars = false;
+        return;
+    }
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        if (!hasJarName(entry)) summary.modulesAllJars = false;
+        name.addClassPathEntry(entry, joined(data.nFileSizeHigh, data.nFileSizeLow),
+                               joined(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime));
+        ++summary.moduleJars;
+        return;
+    }
+    std::wstring folder = entry;
+    if (folder.back() != L'\\') folder += L'\\';
+    FindHandle search(FindFirstFileW((folder + L'*').c_str(), &data));
+    if (!search) return;
+    do {
+        std::wstring child = data.cFileName;
+        if (child == L"." || child == L"..") continue;
+        // A folder inside is an exploded module, and so is a class file.
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !hasJarName(child)) summary.modulesAllJars = false;
+        name.addClassPathEntry(folder + child, joined(data.nFileSizeHigh, data.nFileSizeLow),
+                               joined(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime));
+        ++summary.moduleJars;
+    } while (FindNextFileW(search.get(), &data));
+}
+
+}  // namespace
+
+void Launcher::addClassDataSharing(const std::vector<std::wstring>& applicationOptions, const std::wstring& classPath,
+                                   const std::wstring& namedModules) {
     JavaVersion version = chosenRuntimeVersion();
     int32_t major = runtimeMajorOf(version);
     ArchiveName name(runtimeHomeOfLibrary(vmLibraryPath), version.toString());
@@ -92,6 +128,9 @@ void Launcher::addClassDataSharing(const std::vector<std::wstring>& applicationO
         ++summary.entries;
         if (!found || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !hasJarName(entry)) summary.allJarFiles = false;
     }
+    entries.clear();
+    splitBySeparator(namedModules, L";", entries);
+    for (const std::wstring& entry : entries) addModulePathEntry(entry, name, summary);
     SharingFacts facts;
     facts.major = major;
     // The runtime's own archive lies beside its VM library.

@@ -209,11 +209,8 @@ bool Launcher::assembleVmOptions() {
     }
     // Services have no user.
     if (!isService && isYesSetting(layered, kRuntimeSection, L"Per-User Parameters")) addPerUserParameters(working);
-    if (settingIs(layered, kRuntimeSection, L"Class Data Sharing", L"auto")) {
-        // What a VM maps for named modules is not settled: nothing for them.
-        if (modular) trace({L"class data sharing: none, named modules"});
-        else addClassDataSharing(working, working[0].substr(prefixLength));
-    }
+    if (settingIs(layered, kRuntimeSection, L"Class Data Sharing", L"auto"))
+        addClassDataSharing(working, working[0].substr(prefixLength), modules);
 
     readSetting(layered, kApplicationSection, L"Output File", outputFile);
     if (!outputFile.empty()) expandEnvironment(outputFile);

@@ -303,6 +303,40 @@ TEST_P(ClassDataSharing, LeftoversOfEndedRunsGoAndABlockedNameIsSaid) {
     EXPECT_EQ(trace.find("the VM wrote no archive"), std::string::npos) << trace;
 }
 
+// Named modules: modular jars, alone or in a folder, are archived, and the
+// archive's name changes with them; an exploded module (a folder of
+// classes), with which a real VM refuses to start, adds nothing.
+TEST_P(ClassDataSharing, ModulePathOfJarsIsArchivedAndAnExplodedModuleIsNot) {
+    auto app = application("17.0.2", "Class Data Sharing=auto\r\nMain Module=app\r\n",
+                           "[Class Path]\r\nModule Path=mods;lib\\extra.jar\r\n", "Modules=app:com.example.App\r\n");
+    app->folder().writeFile("mods/app.jar", "PK app");
+    app->folder().writeFile("lib/extra.jar", "PK extra");
+    expectRanOnce(*app, app->run());
+    std::vector<std::string> options = app->optionsBeforeHooks();
+    ASSERT_EQ(options.size(), 7u) << app->record();
+    EXPECT_EQ(options[3].rfind("-XX:ArchiveClassesAtExit=", 0), 0u) << options[3];
+    std::vector<std::string> kept = folderNames(productFolder(*app));
+    ASSERT_EQ(kept.size(), 1u);
+
+    // Another version of a module is another archive.
+    app->folder().writeFile("mods/app.jar", "PK app, version 2");
+    expectRanOnce(*app, runAgain(*app));
+    EXPECT_EQ(folderNames(productFolder(*app)).size(), 2u);
+
+    // A folder of classes on the module path: nothing.
+    auto exploded = application("17.0.2", "Class Data Sharing=auto\r\nMain Module=app\r\n",
+                                "[Class Path]\r\nModule Path=mods\r\n", "Modules=app:com.example.App\r\n");
+    exploded->folder().writeFile("mods/app/module-info.class", "module");
+    fs::path traceFile = exploded->folder().path().parent_path() / "trace.txt";
+    LaunchOptions traced;
+    traced.environment = {"LX_TRACE=" + windowsPath(traceFile)};
+    expectRanOnce(*exploded, exploded->runWith(traced));
+    EXPECT_EQ(exploded->optionsBeforeHooks().size(), 3u) << exploded->record();
+    EXPECT_NE(vendor_keys::fileText(traceFile).find(
+                  "class data sharing: none, a module path entry is neither a jar file nor a folder of jar files"),
+              std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothArchs, ClassDataSharing, testing::Values(Arch::x86, Arch::x64),
                          [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
 

@@ -6,8 +6,12 @@
 // opening java.lang to a class path program. Each run is a VM of its own,
 // so each runs in a child process (death tests).
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "jvm_test_support.h"
+#include "vm/class_data_sharing.h"
 #include "vm/java_style_options.h"
 #include "vm/main_class_call.h"
 
@@ -76,6 +80,66 @@ TEST_F(ModulesDeathTest, ModuleAndClassRunFromAnExplodedFolderWithoutMainClassAt
 // is made, and ends with 1 rather than hang.
 TEST_F(ModulesDeathTest, UnknownMainModuleEndsWithTheVmsMessage) {
     EXPECT_EXIT(runMainModule(L"nowhere/no.Main"), ::testing::ExitedWithCode(1), "Module nowhere not found");
+}
+
+// Starts the main module with a module path and more options; ends with 0
+// when main returned, 2 when it did not run.
+[[noreturn]] void runModuleWith(const std::string& modulePath, const std::wstring& mainModule,
+                                const std::vector<std::string>& more) {
+    bool returned = false;
+    onVmThread([&] {
+        RecordingServices services;
+        // No class path, as a modular application of the launcher's may
+        // have: the fixture's folder of classes would stop the archive.
+        std::vector<std::string> options = {"-Djava.class.path=", "--module-path=" + modulePath,
+                                            "-Djdk.module.main=" + narrow(mainModule.substr(0, mainModule.find(L'/')))};
+        options.insert(options.end(), more.begin(), more.end());
+        StartedVm started = startVm(services, options);
+        if (started.env == nullptr) return;
+        std::wstring noClass;
+        std::vector<std::wstring> none;
+        MainClassCall call{noClass, none, jvmLibrary().findClassFromBootLoader, false, false};
+        call.mainModule = &mainModule;
+        returned = invokeMainClass(started.vm, started.env, call, services) == MainOutcome::returned;
+        started.vm->DestroyJavaVM();
+    });
+    std::_Exit(returned ? 0 : 2);
+}
+
+std::vector<std::string> narrowOptions(const std::vector<std::wstring>& options) {
+    std::vector<std::string> narrowed;
+    for (const std::wstring& option : options) narrowed.push_back(narrow(option));
+    return narrowed;
+}
+
+// The launcher's archive options for a 13-to-18 runtime with a module path
+// of modular jars: the first run writes the archive at its end, the next
+// maps the main module's class from it. With an exploded module on the
+// path the VM will not start with them at all, which is why the launcher
+// adds none there.
+TEST_F(ModulesDeathTest, ModularJarsAreArchivedAndMappedAndAnExplodedModuleIsNot) {
+    // Forked: the children write into the folder made here.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TemporaryFolder folder;
+    const std::wstring archive = (folder.path() / "app-0000000000000001.jsa").wstring();
+    const std::wstring writing = archive + L".part";
+    const std::string jars = std::string(MODULE_PATH).substr(0, std::string(MODULE_PATH).find(':'));
+    EXPECT_EXIT(runModuleWith(jars, L"app", narrowOptions(sharingOptions(SharingPlan::writeAtExit, archive, writing))),
+                ::testing::ExitedWithCode(0), "");
+    ASSERT_TRUE(std::filesystem::exists(writing));
+    std::filesystem::rename(writing, archive);
+    const std::string loads = (folder.path() / "class-load.log").string();
+    std::vector<std::string> mapping = narrowOptions(sharingOptions(SharingPlan::useArchive, archive, writing));
+    mapping.push_back("-Xlog:class+load=info:file=" + loads);
+    EXPECT_EXIT(runModuleWith(jars, L"app", mapping), ::testing::ExitedWithCode(0), "");
+    std::ifstream in(loads);
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("app.Main source: shared objects file (top)"), std::string::npos) << log;
+
+    const std::string exploded = std::string(MODULE_PATH).substr(std::string(MODULE_PATH).find(':') + 1);
+    EXPECT_EXIT(runModuleWith(exploded, L"plain/plain.Start",
+                              narrowOptions(sharingOptions(SharingPlan::writeAtExit, archive + L"2", writing + L"2"))),
+                ::testing::ExitedWithCode(1), "Cannot have non-empty directory in paths");
 }
 
 // Runs OpensMain with the options that java.exe's words give, and ends with

@@ -89,6 +89,20 @@ INSTANTIATE_TEST_SUITE_P(
                    SharingPlan::writeAtExit}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
+// Modular jars, alone or in folders, can be archived; an exploded module
+// makes the VM refuse to start with the options.
+TEST(SharingChoice, ModulePathOfJarsCountsAndAnExplodedModuleAddsNothing) {
+    SharingFacts facts;
+    facts.major = 17;
+    ClassPathSummary modulesOnly;
+    modulesOnly.moduleJars = 2;
+    EXPECT_EQ(chooseClassDataSharing(facts, {}, modulesOnly).plan, SharingPlan::writeAtExit);
+    ClassPathSummary exploded{1, true, 1, false};
+    SharingChoice choice = chooseClassDataSharing(facts, {}, exploded);
+    EXPECT_EQ(choice.plan, SharingPlan::none);
+    EXPECT_STREQ(choice.reason, L"a module path entry is neither a jar file nor a folder of jar files");
+}
+
 TEST(SharingChoice, EmptyClassPathAddsNothing) {
     SharingFacts facts;
     facts.major = 17;
