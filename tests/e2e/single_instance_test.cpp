@@ -66,6 +66,28 @@ TEST_P(SingleInstance, OnlyLowerCaseYesHandsOver) {
     EXPECT_EQ(separate.count(kVmDestroyed), 2u) << separate.record();
 }
 
+// A main module's class is known only once the helper has loaded it (here
+// from the module's MainClass attribute): a later start's arguments reach
+// that class's secondaryMain, not the "Main Class" the settings also name.
+TEST_P(SingleInstance, HandOverReachesTheMainModulesClass) {
+    SingleInstanceApp app(GetParam(), "yes", "Modules=app:com.example.ModMain\r\nSecondaryMain=int\r\nSecondaryMainResult=7\r\n",
+                          "", "launcher.exe", "Main Module=app\r\n");
+    std::future<LaunchResult> first = app.start({"first"});
+    ASSERT_TRUE(app.waitFor("call CallStaticVoidMethodV com/example/ModMain.main(")) << app.record();
+
+    LaunchResult second = runLauncher(app.folder(), {"second"});
+    app.release();
+    LaunchResult firstResult = first.get();
+
+    ASSERT_TRUE(second.exited) << second;
+    EXPECT_EQ(second.exitCode, 7u) << second;
+    std::vector<RecordedCall> calls = callsOf(app, "com/example/ModMain.secondaryMain(");
+    ASSERT_EQ(calls.size(), 1u) << app.record();
+    EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"second"});
+    EXPECT_EQ(app.count("com/example/App."), 0u) << app.record();
+    EXPECT_TRUE(firstResult.exited && firstResult.exitCode == 0) << firstResult;
+}
+
 // The int form answers with what it returns (7 here); an empty argument
 // ends the list, no arguments at all arrive as one empty string, and a list
 // too long for the block is not handed over.
