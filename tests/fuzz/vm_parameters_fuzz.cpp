@@ -1,10 +1,12 @@
 // Any "Virtual Machine Parameters" text splits into non-empty tokens that
 // stand in the text in order, each ending where nextParameterEnd says; quote
 // removal only ever removes quotes; every token reaches the option list.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "fuzz_text.h"
+#include "vm/java_style_options.h"
 #include "vm/vm_parameters.h"
 
 namespace {
@@ -68,5 +70,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!stackOption && !isPercentMemoryOption(unquoted)) FUZZ_CHECK(options.back() == unquoted);
     }
     FUZZ_CHECK(options.size() == tokens.size());
+
+    // java.exe's forms: nothing is made up, no module option stands alone,
+    // and only the last word can lack its value.
+    std::vector<std::wstring> joined;
+    JavaStyleLeftOut leftOut;
+    joinJavaStyleOptions(tokens, joined, leftOut);
+    for (const std::wstring& option : joined) {
+        FUZZ_CHECK(!isModuleOption(option));
+        bool asGiven = std::find(tokens.begin(), tokens.end(), option) != tokens.end();
+        size_t equals = option.find(L'=');
+        FUZZ_CHECK(asGiven || (equals != std::wstring::npos && isModuleOption(option.substr(0, equals))));
+    }
+    FUZZ_CHECK(joined.size() + leftOut.settingsBusiness.size() + leftOut.withoutValue.size() <= tokens.size());
+    FUZZ_CHECK(leftOut.withoutValue.size() <= 1);
+    if (!leftOut.withoutValue.empty()) FUZZ_CHECK(leftOut.withoutValue[0] == tokens.back());
     return 0;
 }
