@@ -127,6 +127,29 @@ TEST_P(Modules, JavaStyleOptionsReachTheVmInTheEqualsForm) {
         EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
 }
 
+// From the embedded settings the same: the module started, its path given,
+// and neither shown in the trace.
+TEST_P(Modules, EmbeddedMainModuleAndModulePathStartAndStayOutOfTheTrace) {
+    const std::string code = "{7A1E0C52-94B3-4D2F-8E61-3C5B0A9D7F24}";
+    StandinApp app(arch(), "[Product Information]\r\nUpgrade Code=" + code + "\r\n", "Modules=geheim\r\n");
+    app.folder().embedSettings(kRuntime + "Main Module=geheim/com.example.Geheim\r\n[Class Path]\r\nModule Path=geheim-mods\r\n",
+                               code, "modules passphrase");
+    fs::path traceFile = app.folder().path().parent_path() / "trace.txt";
+    LaunchOptions options;
+    options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
+    LaunchResult result = app.runWith(options);
+
+    expectRanOnce(app, result);
+    EXPECT_EQ(app.optionsBeforeHooks(),
+              (std::vector<std::string>{"-Djava.class.path=", "--module-path=" + app.windowsFolder() + "\\geheim-mods",
+                                        "-Djdk.module.main=geheim"}))
+        << app.record();
+    EXPECT_EQ(helperCall(app)[2], "param[2]=geheim/com.example.Geheim") << app.record();
+    std::string trace = vendor_keys::fileText(traceFile);
+    EXPECT_NE(trace.find("main module (embedded) via LauncherHelper"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("geheim"), std::string::npos) << trace;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothArchs, Modules, testing::Values(Arch::x86, Arch::x64),
                          [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
 
