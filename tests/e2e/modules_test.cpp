@@ -16,6 +16,15 @@ const std::string kRuntime = "[Java Runtime Environment]\r\n";
 class Modules : public testing::TestWithParam<Arch> {
 protected:
     Arch arch() const { return GetParam(); }
+    // A run with LX_TRACE naming a file beside the folder; its text in `trace`.
+    static LaunchResult tracedRun(const StandinApp& app, std::string& trace) {
+        fs::path traceFile = app.folder().path().parent_path() / "trace.txt";
+        LaunchOptions options;
+        options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
+        LaunchResult result = app.runWith(options);
+        trace = vendor_keys::fileText(traceFile);
+        return result;
+    }
     // The three parameters of the helper's call, as recorded.
     static std::vector<std::string> helperCall(const StandinApp& app) {
         std::vector<std::string> lines = app.lines();
@@ -69,16 +78,13 @@ TEST_P(Modules, MainModuleWinsOverMainClassAndAClassPathStays) {
                    kRuntime + "Main Class=com.example.Old\r\nMain Module=app/com.example.app.Main\r\n"
                               "[Class Path]\r\nClass Path=C:\\legacy.jar\r\nModule Path=C:\\mods\r\n",
                    "Modules=app\r\n");
-    fs::path traceFile = app.folder().path().parent_path() / "trace.txt";
-    LaunchOptions options;
-    options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
-    LaunchResult result = app.runWith(options);
+    std::string trace;
+    LaunchResult result = tracedRun(app, trace);
 
     expectRanOnce(app, result);
     EXPECT_EQ(app.optionsBeforeHooks(), (std::vector<std::string>{"-Djava.class.path=C:\\legacy.jar;",
                                                                   "--module-path=C:\\mods", "-Djdk.module.main=app"}))
         << app.record();
-    std::string trace = vendor_keys::fileText(traceFile);
     for (const char* line : {"main module app/com.example.app.Main is started, not main class com.example.Old",
                              "main module app/com.example.app.Main via LauncherHelper"})
         EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
@@ -109,10 +115,8 @@ TEST_P(Modules, JavaStyleOptionsReachTheVmInTheEqualsForm) {
                               "Virtual Machine Parameters 9+=-Dnine=1 --add-exports\r\n"
                               "[Class Path]\r\nClass Path=C:\\app.jar\r\n");
     app.folder().writeFile("jre/release", "JAVA_VERSION=\"11.0.22\"\n");
-    fs::path traceFile = app.folder().path().parent_path() / "trace.txt";
-    LaunchOptions options;
-    options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
-    LaunchResult result = app.runWith(options);
+    std::string trace;
+    LaunchResult result = tracedRun(app, trace);
 
     expectRanOnce(app, result);
     EXPECT_EQ(app.optionsBeforeHooks(),
@@ -120,7 +124,6 @@ TEST_P(Modules, JavaStyleOptionsReachTheVmInTheEqualsForm) {
                                         "-Xmx256m", "--add-modules=javafx.controls", "--module-path=C:\\My Mods",
                                         "-Dnine=1"}))
         << app.record();
-    std::string trace = vendor_keys::fileText(traceFile);
     for (const char* line : {"VM parameter left out, the settings choose what starts: -jar other.jar",
                              "VM parameter left out, the settings choose what starts: @more.txt",
                              "VM parameter without its value, left out: --add-exports"})
@@ -134,10 +137,8 @@ TEST_P(Modules, EmbeddedMainModuleAndModulePathStartAndStayOutOfTheTrace) {
     StandinApp app(arch(), "[Product Information]\r\nUpgrade Code=" + code + "\r\n", "Modules=geheim\r\n");
     app.folder().embedSettings(kRuntime + "Main Module=geheim/com.example.Geheim\r\n[Class Path]\r\nModule Path=geheim-mods\r\n",
                                code, "modules passphrase");
-    fs::path traceFile = app.folder().path().parent_path() / "trace.txt";
-    LaunchOptions options;
-    options.environment = {"LX_TRACE=" + windowsPath(traceFile)};
-    LaunchResult result = app.runWith(options);
+    std::string trace;
+    LaunchResult result = tracedRun(app, trace);
 
     expectRanOnce(app, result);
     EXPECT_EQ(app.optionsBeforeHooks(),
@@ -145,7 +146,6 @@ TEST_P(Modules, EmbeddedMainModuleAndModulePathStartAndStayOutOfTheTrace) {
                                         "-Djdk.module.main=geheim"}))
         << app.record();
     EXPECT_EQ(helperCall(app)[2], "param[2]=geheim/com.example.Geheim") << app.record();
-    std::string trace = vendor_keys::fileText(traceFile);
     EXPECT_NE(trace.find("main module (embedded) via LauncherHelper"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("geheim"), std::string::npos) << trace;
 }
