@@ -63,7 +63,7 @@ TEST_P(UserAndVersionOptions, PerUserFileCannotInjectWhatTheLauncherSets) {
                                       "Per-User Parameters=yes\r\n" + kClassPath);
     writeUserFile(app, "[Java Runtime Environment]\r\nVirtual Machine Parameters=-Djava.class.path=C:\\evil.jar "
                        "-Djava.library.path=C:\\evil exit abort vfprintf %EVIL_OPTION% -Dkept=1 "
-                       "-XX:VMOptionsFile=C:\\more.txt -XX:Flags=C:\\flags.txt\r\n");
+                       "-XX:VMOptionsFile=C:\\more.txt -XX:Flags=C:\\flags.txt --add-modules java.sql\r\n");
     fs::path traceFile = app.folder().path().parent_path() / "trace.txt";
     LaunchOptions options;
     options.environment = {"EVIL_OPTION=-Djava.class.path=C:\\other.jar", "LX_TRACE=" + windowsPath(traceFile)};
@@ -71,9 +71,11 @@ TEST_P(UserAndVersionOptions, PerUserFileCannotInjectWhatTheLauncherSets) {
     LaunchResult result = runLauncher(app.folder(), {}, {}, options);
 
     expectRanOnce(app, result);
-    EXPECT_EQ(app.optionsBeforeHooks(), (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;", "-Dkept=1"}))
+    // java.exe's form of a module option is joined here too.
+    EXPECT_EQ(app.optionsBeforeHooks(),
+              (std::vector<std::string>{"-Djava.class.path=C:\\app.jar;", "-Dkept=1", "--add-modules=java.sql"}))
         << app.record();
-    EXPECT_EQ(app.options().size(), 4u) << "exactly one of each hook\n" << app.record();
+    EXPECT_EQ(app.options().size(), 5u) << "exactly one of each hook\n" << app.record();
     // The trace names the file, what it gave and what was not taken.
     std::string trace = vendor_keys::fileText(traceFile);
     for (const std::string& line :
