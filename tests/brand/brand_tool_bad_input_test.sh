@@ -15,8 +15,8 @@ cp "$root/tests/fuzz/corpus/pe_resources/tiny64.dll" other.dll
 # Signed: a certificate table in the security directory.
 cp "$image" signed.exe
 pe=$(od -An -v -tu4 --endian=little -j60 -N4 signed.exe | tr -d ' ')
-magic=$(od -An -v -tx2 --endian=little -j$((pe + 24)) -N2 signed.exe | tr -d ' ')
-[ "$magic" = 20b ] && directories=$((pe + 24 + 112)) || directories=$((pe + 24 + 96))
+magic=$(od -An -v -tu2 --endian=little -j$((pe + 24)) -N2 signed.exe | tr -d ' ')
+[ "$magic" = 523 ] && directories=$((pe + 24 + 112)) || directories=$((pe + 24 + 96))
 printf '\x10\x00\x00\x00' | dd of=signed.exe bs=1 seek=$((directories + 36)) conv=notrunc status=none
 # Damaged headers, each on a copy of the image: the last section's data
 # (the base relocations) past the end of the file, the file cut short inside
