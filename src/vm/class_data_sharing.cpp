@@ -86,7 +86,7 @@ bool isSharingOption(const std::wstring& option) {
            namesFlag(option, L"ArchiveClassesAtExit") || namesFlag(option, L"AutoCreateSharedArchive") ||
            namesFlag(option, L"UseSharedSpaces") || namesFlag(option, L"RecordDynamicDumpInfo") ||
            startsWith(option, L"-javaagent:") || startsWith(option, L"-agentlib:") ||
-           startsWith(option, L"-agentpath:") || option.compare(0, 14, L"--patch-module") == 0 ||
+           startsWith(option, L"-agentpath:") || startsWith(option, L"--patch-module") ||
            // AOTCache, AOTCacheOutput, AOTMode, AOTConfiguration and the like.
            (startsWith(option, L"-XX:") && option.find(L"AOT") != std::wstring::npos);
 }

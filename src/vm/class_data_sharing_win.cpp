@@ -21,6 +21,12 @@ std::uint64_t joined(DWORD high, DWORD low) { return (static_cast<std::uint64_t>
 // imports FindFirstFileW already, and every import costs it bytes.
 bool findFile(const std::wstring& path, WIN32_FIND_DATAW& data) { return FindHandle(FindFirstFileW(path.c_str(), &data)).valid(); }
 
+// A file goes into the archive's name with its size and write time.
+void addToName(ArchiveName& name, const std::wstring& path, const WIN32_FIND_DATAW& data) {
+    name.addClassPathEntry(path, joined(data.nFileSizeHigh, data.nFileSizeLow),
+                           joined(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime));
+}
+
 std::wstring inFolder(const ClassDataSharingState& sharing, const std::wstring& name) {
     std::wstring path = sharing.folder;
     path += L'\\';
@@ -73,10 +79,6 @@ std::wstring sortArchives(const ClassDataSharingState& sharing) {
     return complete;
 }
 
-}  // namespace
-
-namespace {
-
 // A module path entry: a jar, or a folder whose entries are all jars; each
 // jar goes into the archive's name with its size and time.
 void addModulePathEntry(std::wstring entry, ArchiveName& name, ClassPathSummary& summary) {
@@ -88,8 +90,7 @@ void addModulePathEntry(std::wstring entry, ArchiveName& name, ClassPathSummary&
     }
     if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         if (!hasJarName(entry)) summary.modulesAllJars = false;
-        name.addClassPathEntry(entry, joined(data.nFileSizeHigh, data.nFileSizeLow),
-                               joined(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime));
+        addToName(name, entry, data);
         ++summary.moduleJars;
         return;
     }
@@ -102,8 +103,7 @@ void addModulePathEntry(std::wstring entry, ArchiveName& name, ClassPathSummary&
         if (child == L"." || child == L"..") continue;
         // A folder inside is an exploded module, and so is a class file.
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !hasJarName(child)) summary.modulesAllJars = false;
-        name.addClassPathEntry(folder + child, joined(data.nFileSizeHigh, data.nFileSizeLow),
-                               joined(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime));
+        addToName(name, folder + child, data);
         ++summary.moduleJars;
     } while (FindNextFileW(search.get(), &data));
 }
@@ -123,8 +123,7 @@ void Launcher::addClassDataSharing(const std::vector<std::wstring>& applicationO
         WIN32_FIND_DATAW data{};
         // A "*" entry is the VM's wildcard: it does not end in ".jar" and adds nothing.
         bool found = findFile(entry, data);
-        name.addClassPathEntry(entry, joined(data.nFileSizeHigh, data.nFileSizeLow),
-                               joined(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime));
+        addToName(name, entry, data);
         ++summary.entries;
         if (!found || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !hasJarName(entry)) summary.allJarFiles = false;
     }

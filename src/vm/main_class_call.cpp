@@ -8,13 +8,13 @@
 
 namespace {
 
+// The helper's launch modes: a class on the class path, or a module.
+constexpr jint kLoadClass = 1, kLoadModule = 3;
+
 // The runtime's own launcher class loads the class the way the java
 // command does. Null when any step is missing; an exception it raised has
 // been described and cleared, since the direct route must not start with
 // one pending.
-// The helper's launch modes: a class on the class path, or a module.
-constexpr jint kLoadClass = 1, kLoadModule = 3;
-
 jclass loadThroughLauncherHelper(JNIEnv* env, const std::wstring& mainClass, FindClassFromBootLoaderFunction find,
                                  jint mode = kLoadClass) {
     if (find == nullptr) return nullptr;

@@ -148,7 +148,7 @@ bool replaceImageResources(const std::string& image, const std::vector<ImageReso
         std::uint32_t relocations = readU32(image, directories + 8 * kRelocationDirectory);
         if (relocations >= s.virtualAddress && relocations - s.virtualAddress < s.virtualSize)
             writeU32(result, directories + 8 * kRelocationDirectory, relocations + movedBy);
-        imageEnd = aligned(nextAddress + (s.virtualSize != 0 ? s.virtualSize : s.rawSize), sectionAlignment);
+        imageEnd = aligned(nextAddress + spanOf(s), sectionAlignment);
         nextAddress = imageEnd;
     }
     if (imageEnd > 0xFFFFFFFFull) return refuse(error, "the image would be larger than 4 GB");
