@@ -8,6 +8,7 @@
 #include "runtime/runtime_locator.h"
 #include "runtime/runtime_not_found_dialog.h"
 #include "runtime/version_requirement.h"
+#include "service/service_session.h"
 #include "settings/text_split.h"
 #include "vm/versioned_parameters.h"
 
@@ -35,6 +36,8 @@ bool Launcher::initialize() {
     trimWhitespace(commandLine);
     splitCommandLine(commandLine, arguments);
     if (!arguments.empty()) arguments.erase(arguments.begin());
+    if (service != nullptr)
+        arguments.insert(arguments.end(), service->startParameters().begin(), service->startParameters().end());
 
     if (!loadSettings()) return false;
     if (!setUpSingleInstance()) return false;
@@ -93,6 +96,11 @@ bool Launcher::settleRuntime() {
 
     std::wstring builtInAddress = builtInAddressFor(loadText(kDownloadAddress), runtimeMajorOf(minimumVersion));
     const std::wstring& address = chooseDownloadAddress(runtimeNotFound.downloadUrl, builtInAddress);
+    if (service != nullptr) {
+        // Nobody could answer the dialog: what it would say goes to the event log.
+        showError(messageOwner, message + L"\r\n" + address);
+        return false;
+    }
     if (isConsoleImage()) {
         // What the dialog would say, with its link as a line of its own.
         message += L"\r\n";

@@ -20,6 +20,7 @@
 struct InstanceBlock;
 enum class MainOutcome;
 class LayeredSettingsSource;
+class ServiceSession;
 
 class Launcher {
 public:
@@ -112,6 +113,9 @@ public:
     std::unique_ptr<SplashScreen, SplashScreenDeleter> splashWindow;
     HWND messageOwner = nullptr;
     bool isService = false;
+    // Set while the service manager runs this process as its service: no
+    // window, no splash, messages to the event log, status reports to the manager.
+    ServiceSession* service = nullptr;
     bool jdkPreferred = false;
     bool jrePreferred = false;
     bool favorMode = true;

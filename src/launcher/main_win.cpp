@@ -1,6 +1,7 @@
 #include "launcher/launcher.h"
 #include "messages/message_format.h"
 #include "platform/trace.h"
+#include "service/service_start.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     int result;
@@ -8,7 +9,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         Launcher launcher;
         SetThreadLocale(GetSystemDefaultLCID());
         DefWindowProcW(nullptr, 0, 0, 0);
-        result = launcher.initialize() ? launcher.run() : -1;
+        if (!runAsService(launcher, result)) result = launcher.initialize() ? launcher.run() : -1;
     }
     if (isTracing()) trace({L"exit code ", decimalText(result).c_str()});
     return result;

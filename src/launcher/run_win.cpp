@@ -31,7 +31,8 @@ DWORD runJavaProgram(Launcher& launcher) {
         launcher.javaVm = nullptr;
     }
     // Otherwise the VM lives on; the Launcher's destructor destroys it.
-    if (outcome == MainOutcome::threw && isConsoleImage()) return kMainThrew;
+    // A service that failed must say so to the service manager.
+    if (outcome == MainOutcome::threw && (isConsoleImage() || launcher.service != nullptr)) return kMainThrew;
     return ran ? 0 : 1;
 }
 
@@ -107,14 +108,22 @@ int Launcher::run() {
         trace({L"VM library ", traced(vmLibraryPath, fromSetting && embeddedOrigins.jrePath),
                machine == kMachineI386 ? L" machine x86" : machine == kMachineAmd64 ? L" machine x64" : L" machine other"});
     }
-    if (pairProductNeeded) return runCompanion(*this);
+    if (pairProductNeeded) {
+        // The service manager watches this process, not a companion it
+        // would start: the companion must be the service itself.
+        if (service != nullptr) {
+            showFormattedError(messageOwner, loadText(kServiceStartsNoCompanion), {traced(pairProduct, embeddedOrigins.pairProduct)});
+            return -1;
+        }
+        return runCompanion(*this);
+    }
 
     if (singleInstance && !isPrimaryInstance) return awaitFirstInstanceAnswer();
 
     prepareEnvironment();
     // Tested before the "Cmd" items join the arguments; the option itself
     // still reaches the Java program.
-    if (!splashSuppressed(arguments) && !startSplash()) return 0;
+    if (service == nullptr && !splashSuppressed(arguments) && !startSplash()) return 0;
     if (!bindVmLibrary() || !runtimeRunsModules()) return -1;
     assembleVmOptions();  // a false result still runs with what was assembled
     if (threadStackSize == 0) threadStackSize = defaultThreadStackSize();

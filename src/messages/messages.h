@@ -12,8 +12,15 @@
 #include "messages/string_ids.h"
 
 std::wstring loadText(unsigned id);
+// Where a process that must show no window sends its messages instead (a
+// service started by the service manager); null for the usual way.
+using MessageSink = void (*)(const std::wstring& text);
+void sendMessagesTo(MessageSink sink);
+bool messagesSent();
 void showError(HWND owner, const std::wstring& text);
 void showError(HWND owner, unsigned id);
 void showFormattedError(HWND owner, const std::wstring& format, const std::vector<MessageArgument>& arguments);
+// Good news, in a box with the information icon or on standard error.
+void showInformation(HWND owner, const std::wstring& text);
 // String 202 with a description (a string id) and a Windows error code.
 void showWindowsError(HWND owner, unsigned descriptionId, unsigned long errorCode);

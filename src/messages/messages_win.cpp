@@ -6,7 +6,34 @@
 namespace {
 // The text last loaded: the one a message box about to be shown is made of.
 unsigned lastTextId = 0;
+MessageSink messageSink = nullptr;
+
+void show(HWND owner, const std::wstring& text, UINT icon) {
+    // A console launcher never waits for a person: a script or a build job
+    // would hang on a box that nobody sees.
+    bool console = isConsoleImage();
+    if (isTracing())
+        trace({L"message ", decimalText(static_cast<int32_t>(lastTextId)).c_str(),
+               messageSink != nullptr ? L" written to the event log"
+               : console              ? L" written to standard error"
+                                      : L" shown"});
+    if (messageSink != nullptr) {
+        messageSink(text);
+        return;
+    }
+    if (!console) {
+        MessageBoxW(owner, text.c_str(), nullptr, icon);
+        return;
+    }
+    // A line of its own, so that the prompt does not run into it.
+    writeStandardError(text);
+    if (text.empty() || text.back() != L'\n') writeStandardError(L"\r\n");
+}
 }  // namespace
+
+void sendMessagesTo(MessageSink sink) { messageSink = sink; }
+
+bool messagesSent() { return messageSink != nullptr; }
 
 std::wstring loadText(unsigned id) {
     // With a zero buffer size LoadStringW hands out a pointer into the
@@ -18,21 +45,9 @@ std::wstring loadText(unsigned id) {
     return std::wstring(text, static_cast<size_t>(length));
 }
 
-void showError(HWND owner, const std::wstring& text) {
-    // A console launcher never waits for a person: a script or a build job
-    // would hang on a box that nobody sees.
-    bool console = isConsoleImage();
-    if (isTracing())
-        trace({L"message ", decimalText(static_cast<int32_t>(lastTextId)).c_str(),
-               console ? L" written to standard error" : L" shown"});
-    if (!console) {
-        MessageBoxW(owner, text.c_str(), nullptr, MB_ICONERROR);
-        return;
-    }
-    // A line of its own, so that the prompt does not run into it.
-    writeStandardError(text);
-    if (text.empty() || text.back() != L'\n') writeStandardError(L"\r\n");
-}
+void showError(HWND owner, const std::wstring& text) { show(owner, text, MB_ICONERROR); }
+
+void showInformation(HWND owner, const std::wstring& text) { show(owner, text, MB_ICONINFORMATION); }
 
 void showError(HWND owner, unsigned id) { showError(owner, loadText(id)); }
 

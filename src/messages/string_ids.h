@@ -34,4 +34,11 @@ enum StringId : unsigned {
     kCompanionNotStarted = 231,     // description used with 202
     kDownloadAddress = 232,         // the runtime download page
     kNeedsJava9 = 233,              // %s the chosen runtime's version
+    kServiceInstalled = 234,        // %s service name
+    kServiceRemoved = 235,          // %s service name
+    kServiceNotInstalled = 236,     // %s service name, %d error code
+    kServiceNotRemoved = 237,       // %s service name, %d error code
+    kServiceSettingUnusable = 238,  // %s key, %s value
+    kServiceStartsNoCompanion = 239,  // %s the companion's path
+    kServiceStopTimedOut = 240,     // %s service name, %d seconds
 };

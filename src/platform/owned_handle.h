@@ -78,9 +78,25 @@ struct EnvironmentStringsTraits {
     static void close(Value v) { FreeEnvironmentStringsW(v); }
 };
 
+// The service manager and its services.
+struct ServiceHandleTraits {
+    using Value = SC_HANDLE;
+    static Value none() { return nullptr; }
+    static bool valid(Value v) { return v != nullptr; }
+    static void close(Value v) { CloseServiceHandle(v); }
+};
+struct EventSourceTraits {
+    using Value = HANDLE;
+    static Value none() { return nullptr; }
+    static bool valid(Value v) { return v != nullptr; }
+    static void close(Value v) { DeregisterEventSource(v); }
+};
+
 using KernelHandle = Owned<KernelHandleTraits>;   // threads, events, files, mappings
 using FindHandle = Owned<FindHandleTraits>;
 using RegistryKey = Owned<RegistryKeyTraits>;
 using MappedView = Owned<MappedViewTraits>;
 using LoadedLibrary = Owned<LibraryTraits>;
 using EnvironmentStrings = Owned<EnvironmentStringsTraits>;
+using ServiceHandle = Owned<ServiceHandleTraits>;
+using EventSource = Owned<EventSourceTraits>;

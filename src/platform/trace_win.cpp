@@ -12,6 +12,7 @@ HANDLE traceFile = nullptr;
 }  // namespace
 
 void startTrace() {
+    if (traceFile != nullptr) return;
     std::wstring path;
     // Appending only: a companion launcher writes to the same file.
     if (variableValue(L"LX_TRACE", path))

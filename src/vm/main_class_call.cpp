@@ -5,6 +5,7 @@
 #include "vm/java_strings.h"
 #include "vm/program_threads.h"
 #include "vm/stack_trace_text.h"
+#include "vm/stop_method_call.h"
 
 namespace {
 
@@ -95,24 +96,17 @@ MainOutcome detachAfterFailure(JavaVM* vm) {
     return MainOutcome::failed;
 }
 
-void stopVm(JNIEnv* env, jint exitCode) {
-    jclass systemClass = env->FindClass("java/lang/System");
-    jmethodID exitMethod = systemClass != nullptr ? env->GetStaticMethodID(systemClass, "exit", "(I)V") : nullptr;
-    if (exitMethod != nullptr) env->CallStaticVoidMethod(systemClass, exitMethod, exitCode);
-    if (env->ExceptionCheck()) env->ExceptionDescribe();
-}
-
 void handleEscapedException(JNIEnv* env, jthrowable thrown, const MainClassCall& call, VmHostServices& services) {
     services.closeSplash();
     if (call.consoleProgram) {
         env->ExceptionDescribe();
-        if (call.failureCheck) stopVm(env, 1);
+        if (call.failureCheck) callSystemExit(env, 1);
         return;
     }
     if (!call.failureCheck) return;  // left pending: the VM reports it when the thread detaches
     env->ExceptionClear();
     std::wstring trace = stackTraceText(env, thrown);
-    if (!trace.empty() && services.reportException(trace)) stopVm(env, -1);
+    if (!trace.empty() && services.reportException(trace)) callSystemExit(env, -1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "messages/messages.h"
 #include "platform/console_output.h"
 #include "platform/trace.h"
+#include "service/service_session.h"
 #include "settings/file_system.h"
 #include "vm/date_time_path_win.h"
 #include "vm/exception_report.h"
@@ -24,8 +25,16 @@ public:
     void closeSplash() override { launcher_.closeSplash(); }
     void signalStarted() override {
         if (launcher_.startedEvent) SetEvent(launcher_.startedEvent.get());
+        if (launcher_.service != nullptr)
+            launcher_.service->reportRunning(launcher_.javaVm, launcher_.mainModuleClass, launcher_.mainClass);
     }
-    bool reportException(const std::wstring& stackTrace) override { return showJavaExceptionReport(stackTrace); }
+    bool reportException(const std::wstring& stackTrace) override {
+        if (launcher_.service == nullptr) return showJavaExceptionReport(stackTrace);
+        // Written down instead of asked about; the service then ends as failed.
+        trace({L"exception report written to the event log"});
+        launcher_.service->log(stackTrace);
+        return false;
+    }
     void createFoldersForFile(const std::wstring& filePath) override { ::createFoldersForFile(filePath); }
 
 private:
@@ -40,6 +49,8 @@ void observeVmEnd(const VmEnd& end) {
     if (currentLauncher == nullptr) return;
     if (end.duringCreation) currentLauncher->markSharingRefused();
     currentLauncher->keepWrittenArchive();
+    // The process ends right after this: the service's last report.
+    if (currentLauncher->service != nullptr) currentLauncher->service->reportStopped(end.aborted ? 1 : end.exitCode);
 }
 
 VmEventListener* currentVmEventListener() {

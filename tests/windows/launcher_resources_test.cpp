@@ -69,6 +69,13 @@ const StoredText kStringTable[] = {
     {231, L"konnte das Partnerprogramm nicht starten"},
     {232, L"https://www.java.com/de/download/"},
     {233, L"Diese Anwendung braucht Java 9 oder neuer, die gew\u00E4hlte Java-Laufzeitumgebung ist Version %s."},
+    {234, L"Der Dienst %s ist installiert."},
+    {235, L"Der Dienst %s ist entfernt."},
+    {236, L"Der Dienst %s konnte nicht installiert werden (Fehlernummer= %d)."},
+    {237, L"Der Dienst %s konnte nicht entfernt werden (Fehlernummer= %d)."},
+    {238, L"Der Wert von %s im Abschnitt Service ist nicht verwendbar: %s"},
+    {239, L"Ein Dienst startet kein Partnerprogramm: installieren Sie %s als Dienst."},
+    {240, L"Der Dienst %s hat nicht innerhalb von %d Sekunden geendet und wurde beendet."},
 };
 
 TEST_F(LauncherResources, EveryTextOfTheStringTableIsStoredExactlyInGerman) {
@@ -76,7 +83,7 @@ TEST_F(LauncherResources, EveryTextOfTheStringTableIsStoredExactlyInGerman) {
         EXPECT_EQ(storedText(image, expected.id), expected.text) << "string " << expected.id;
     // The neighbours are free: nothing is stored before or after the table.
     EXPECT_EQ(storedText(image, 201), L"<none>");
-    EXPECT_EQ(storedText(image, 234), L"<none>");
+    EXPECT_EQ(storedText(image, 241), L"<none>");
 }
 
 TEST_F(LauncherResources, LoadStringGivesTheSameTexts) {
