@@ -37,7 +37,7 @@ bool Launcher::initialize() {
     splitCommandLine(commandLine, arguments);
     if (!arguments.empty()) arguments.erase(arguments.begin());
     if (service != nullptr)
-        arguments.insert(arguments.end(), service->startParameters().begin(), service->startParameters().end());
+        for (const std::wstring& parameter : service->startParameters()) arguments.push_back(parameter);
 
     if (!loadSettings()) return false;
     if (!setUpSingleInstance()) return false;

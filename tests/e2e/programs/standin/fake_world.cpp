@@ -89,7 +89,8 @@ bool isPlatformClass(const std::string& name) {
 
 bool isThrowableClass(const std::string& name) {
     return name == "java/lang/Throwable" || endsWith(name, "Exception") || endsWith(name, "Error") ||
-           name == standinConfig().mainThrows || name == standinConfig().secondaryMainThrows;
+           name == standinConfig().mainThrows || name == standinConfig().secondaryMainThrows ||
+           name == standinConfig().stopMethodThrows;
 }
 
 bool classExists(const std::string& name) {
@@ -115,6 +116,7 @@ bool methodExists(const std::string& className, const std::string& name,
     if (isPlatformClass(className)) return listed(staticMembers, className, name, signature);
     if (name == "main")
         return signature == "([Ljava/lang/String;)V" && config.mainMethod == MainMethodMode::Present;
+    if (!config.stopMethod.empty() && name == config.stopMethod) return signature == "([Ljava/lang/String;)V";
     if (name == "secondaryMain")
         return (signature == "([Ljava/lang/String;)V" && config.secondaryMain == SecondaryMainForm::Void) ||
                (signature == "([Ljava/lang/String;)I" && config.secondaryMain == SecondaryMainForm::Int);

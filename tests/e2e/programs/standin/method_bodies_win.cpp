@@ -93,6 +93,24 @@ jvalue runSecondaryMain(FakeMethod* method, const jvalue* args) {
     return result;
 }
 
+// A service's stop: main's wait for its file ends, as a server's stop
+// method lets its main thread go.
+jvalue runStopMethod(FakeMethod* method) {
+    const StandinConfig& config = standinConfig();
+    if (config.stopMethodBlocks)
+        for (;;) Sleep(1000);
+    if (!config.stopMethodThrows.empty()) {
+        throwNew(config.stopMethodThrows, u"", generatedTrace(config.stopMethodThrows, u"", method));
+        return zero();
+    }
+    if (!config.mainWaitsForFile.empty()) {
+        std::wstring file(config.mainWaitsForFile.begin(), config.mainWaitsForFile.end());
+        HANDLE created = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+        if (created != INVALID_HANDLE_VALUE) CloseHandle(created);
+    }
+    return zero();
+}
+
 // Mode 3, a module: "module/class" loads the class, a bare "module" the
 // class its MainClass attribute names; as the JDK's helper, an unknown
 // module or one without a main class is reported and ends the VM.
@@ -239,6 +257,8 @@ jvalue invokeMethod(const char* jniFunction, FakeMethod* method, FakeObject* sel
         result = runMain(method);
     else if (method->name == "secondaryMain")
         result = runSecondaryMain(method, args);
+    else if (method->name == standinConfig().stopMethod)
+        result = runStopMethod(method);
 
     if (application && !pendingException()) recordEvent(describeReturn(method, result));
     return result;

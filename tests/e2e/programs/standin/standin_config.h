@@ -48,6 +48,13 @@ struct StandinConfig {
     long long secondaryMainRunMillis = 0;
     std::string secondaryMainThrows;
 
+    // A service's stop method: static void <name>(String[]) of every
+    // application class. It lets main's file wait end, unless it blocks
+    // for ever or throws.
+    std::string stopMethod;
+    bool stopMethodBlocks = false;
+    std::string stopMethodThrows;
+
     long long destroyDelayMillis = 0;
     long long attachResult = 0;
     long long detachResult = 0;

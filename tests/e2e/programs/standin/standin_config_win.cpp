@@ -104,6 +104,10 @@ StandinConfig readStandinConfig(const std::wstring& home) {
     c.secondaryMainRunMillis = ini.number(L"SecondaryMainRunMillis", 0);
     c.secondaryMainThrows = slashForm(ini.ascii(L"SecondaryMainThrows"));
 
+    c.stopMethod = ini.ascii(L"StopMethod");
+    c.stopMethodBlocks = ini.flag(L"StopMethodBlocks");
+    c.stopMethodThrows = slashForm(ini.ascii(L"StopMethodThrows"));
+
     c.destroyDelayMillis = ini.number(L"DestroyDelayMillis", 0);
     c.attachResult = ini.number(L"AttachResult", 0);
     c.detachResult = ini.number(L"DetachResult", 0);
