@@ -67,6 +67,11 @@ start() {
 
   "$WINE64" wineboot -i </dev/null >>"$log" 2>&1 || die "wineboot failed (see $log)"
   wineserver -w
+  # The settings go in before the session's services start: the service
+  # manager reads its own once, as it starts.
+  "$WINE64" reg import "Z:$(realpath "$here/prefix-settings.reg" | tr / '\\')" \
+    </dev/null >>"$log" 2>&1 || die "64-bit programs do not run (see $log)"
+  wineserver -w
   # A persistent server keeps the prefix's services warm between test programs.
   wineserver -p </dev/null >>"$log" 2>&1
   # Wine's desktop process starts with the first program that needs it and
@@ -75,8 +80,6 @@ start() {
   # console programs below), and a program that lasts as long as the session
   # keeps it until wineserver -k.
   "$WINE64" ping -n 2000000000 127.0.0.1 </dev/null >>"$log" 2>&1 &
-  "$WINE64" reg import "Z:$(realpath "$here/prefix-settings.reg" | tr / '\\')" \
-    </dev/null >>"$log" 2>&1 || die "64-bit programs do not run (see $log)"
   "$WINE64" 'C:\windows\syswow64\cmd.exe' /c exit </dev/null >>"$log" 2>&1 ||
     die "32-bit programs do not run in the prefix (see $log)"
 
