@@ -132,7 +132,8 @@ public:
         runSc({"delete", name_});  // left over from a run that was killed
     }
     ~ServiceApp() {
-        if (queryService(name_).state != kStopped) {
+        ServiceState left = queryService(name_);
+        if (left.exists && left.state != kStopped) {
             runSc({"stop", name_});
             awaitState(name_, kStopped, 20s);
         }
