@@ -40,6 +40,7 @@ public:
     bool moduleFolder(std::wstring& folder);
 
     bool loadSettings();
+    void readProductInformation(const std::wstring& settingsPath);
     void checkVmLibraryMachine();
     void writeBackJrePath(const std::wstring& folder);
 

@@ -5,7 +5,6 @@
 #include "platform/trace.h"
 #include "service/service_install.h"
 #include "service/service_session.h"
-#include "settings/embedded_settings.h"
 #include "settings/file_settings_source.h"
 #include "settings/section_names.h"
 #include "settings/text_split.h"
@@ -66,21 +65,15 @@ bool runAsService(Launcher& launcher, int& result) {
     std::wstring settingsPath;
     std::wstring executable;
     if (!launcher.modulePath(executable) || !launcher.settingsFilePath(settingsPath)) return false;
-    std::wstring upgradeCode;
-    std::wstring productName;
-    {
-        FileSettingsSource file(settingsPath);
-        readSetting(file, L"Product Information", L"Upgrade Code", upgradeCode);
-        readSetting(file, L"Product Information", L"Product Name", productName);
-    }
-    LayeredSettingsSource settings(settingsPath, embeddedSettingsText(upgradeCode));
+    launcher.readProductInformation(settingsPath);
+    LayeredSettingsSource settings(settingsPath, launcher.embeddedSettingsText());
     FileSettingsSource& layered = settings;
     if (!settingIs(layered, kApplicationSection, L"Application Type", L"service")) return false;
 
     startTrace();
     ServiceSettings service;
     ServiceRun run;
-    run.settingsUsable = readServiceSettings(layered, executable, productName, service, run.badKey);
+    run.settingsUsable = readServiceSettings(layered, executable, launcher.productName, service, run.badKey);
     if (!run.settingsUsable) run.badValue = settingValue(layered, L"Service", run.badKey.c_str());
 
     std::wstring word = firstArgument();

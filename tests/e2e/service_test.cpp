@@ -216,6 +216,16 @@ private:
     StandinApp app_;
 };
 
+// The stand-in runtime of an arch in a folder of its own, removed again.
+class TemporaryRuntime {
+public:
+    explicit TemporaryRuntime(Arch arch) : folder_(arch) { copyStandinRuntime(arch, home()); }
+    fs::path home() const { return folder_.path() / "runtime"; }
+
+private:
+    AppFolder folder_;
+};
+
 bool holds(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -483,6 +493,26 @@ TEST_P(ServiceRun, NoRuntimeIsWrittenDownAndStopsWithAnError) {
     std::string written = service.errorFileText();
     EXPECT_NE(written.find("minimum Version 77.7"), std::string::npos) << written;
     EXPECT_NE(written.find("https://"), std::string::npos) << written;
+}
+
+TEST_P(ServiceRun, APairedApplicationStartsNoCompanionAndSaysWhy) {
+    // "JRE Path" names a runtime of the other build: the process would start
+    // the companion, which the service manager would not watch.
+    Arch other = arch() == Arch::x86 ? Arch::x64 : Arch::x86;
+    TemporaryRuntime runtime(other);
+    std::string companion = "C:\\nowhere\\companion.exe";
+    ServiceApp service(arch(), image(), "LxPaired", "", "", "Pair Product=" + companion + "\r\n",
+                       "JRE Path=" + windowsPath(runtime.home()) + "\r\n");
+    service.install();
+    ServiceState stopped = service.startAndAwait(kStopped);
+    EXPECT_EQ(stopped.win32ExitCode, kServiceSpecificError) << stopped.text;
+    EXPECT_EQ(stopped.serviceExitCode, 0xFFFFFFFFu) << stopped.text;
+    EXPECT_NE(service.errorFileText().find("Ein Dienst startet kein Partnerprogramm: installieren Sie " + companion +
+                                           " als Dienst."),
+              std::string::npos)
+        << service.errorFileText();
+    EXPECT_FALSE(StandinRecord(runtime.home()).exists());
+    EXPECT_TRUE(processesEnd(service.app().folder().path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchsBothImages, ServiceRun,
