@@ -31,6 +31,8 @@ struct ServiceState {
     int state = 0;  // 1 stopped, 2 start pending, 3 stop pending, 4 running
     std::uint32_t win32ExitCode = 0;
     std::uint32_t serviceExitCode = 0;
+    std::uint32_t checkPoint = 0;
+    std::uint32_t waitHint = 0;
     std::string text;
 };
 
@@ -62,6 +64,11 @@ ServiceState queryService(const std::string& name) {
     state.state = int(number);
     fieldOf(query.output, "WIN32_EXIT_CODE", state.win32ExitCode);
     fieldOf(query.output, "SERVICE_EXIT_CODE", state.serviceExitCode);
+    std::smatch match;
+    if (std::regex_search(query.output, match, std::regex(R"(CHECKPOINT\s*:\s*0x([0-9a-fA-F]+))")))
+        state.checkPoint = std::uint32_t(std::stoul(match[1].str(), nullptr, 16));
+    if (std::regex_search(query.output, match, std::regex(R"(WAIT_HINT\s*:\s*0x([0-9a-fA-F]+))")))
+        state.waitHint = std::uint32_t(std::stoul(match[1].str(), nullptr, 16));
     return state;
 }
 
@@ -444,6 +451,53 @@ TEST_P(ServiceRun, AStopMethodThatNeverReturnsIsCutOffAfterTheStopTimeout) {
                                            " hat nicht innerhalb von 2 Sekunden geendet und wurde beendet."),
               std::string::npos)
         << service.errorFileText();
+}
+
+// The checkpoints seen while the service is in a pending state, until it leaves it.
+std::vector<std::uint32_t> pendingCheckPoints(const std::string& name, int pending) {
+    std::vector<std::uint32_t> seen;
+    auto end = std::chrono::steady_clock::now() + 60s;
+    for (ServiceState state = queryService(name); state.state == pending && std::chrono::steady_clock::now() < end;
+         state = queryService(name)) {
+        EXPECT_GT(state.waitHint, 1000u) << state.text;  // longer than a checkpoint's second
+        if (seen.empty() || seen.back() != state.checkPoint) seen.push_back(state.checkPoint);
+        std::this_thread::sleep_for(100ms);
+    }
+    return seen;
+}
+
+bool risesEachTime(const std::vector<std::uint32_t>& checkPoints) {
+    if (checkPoints.size() < 2) return false;
+    for (size_t i = 1; i < checkPoints.size(); ++i)
+        if (checkPoints[i] <= checkPoints[i - 1]) return false;
+    return true;
+}
+
+std::string listed(const std::vector<std::uint32_t>& numbers) {
+    std::string text;
+    for (std::uint32_t n : numbers) text += std::to_string(n) + " ";
+    return text;
+}
+
+TEST_P(ServiceRun, PendingStatesRaiseTheirCheckpointEverySecond) {
+    // A VM that takes four seconds to create, and a stop that takes its
+    // whole timeout of four seconds.
+    ServiceApp service(arch(), image(), "LxCheckPoints", "Stop Method=shutdown\r\nStop Timeout=4\r\n", "");
+    writeStandinConfig(service.app().folder().path(),
+                       waitsForEnd(service.app().windowsFolder()) +
+                           "CreateDelayMillis=4000\r\nStopMethod=shutdown\r\nStopMethodBlocks=yes\r\n");
+    service.install();
+    runSc({"start", service.name()});
+    std::vector<std::uint32_t> starting = pendingCheckPoints(service.name(), 2);
+    EXPECT_TRUE(risesEachTime(starting)) << listed(starting);
+    ServiceState running = queryService(service.name());
+    ASSERT_EQ(running.state, kRunning) << running.text << service.app().record();
+    EXPECT_EQ(running.checkPoint, 0u) << running.text;
+    service.awaitMainCall();
+    runSc({"stop", service.name()});
+    std::vector<std::uint32_t> stopping = pendingCheckPoints(service.name(), 3);
+    EXPECT_TRUE(risesEachTime(stopping)) << listed(stopping);
+    EXPECT_EQ(awaitState(service.name(), kStopped).serviceExitCode, 1460u);
 }
 
 TEST_P(ServiceRun, SystemExitCodeBecomesTheServicesOwnErrorCode) {
