@@ -98,7 +98,8 @@ bool Launcher::settleRuntime() {
     const std::wstring& address = chooseDownloadAddress(runtimeNotFound.downloadUrl, builtInAddress);
     if (service != nullptr) {
         // Nobody could answer the dialog: what it would say goes to the event log.
-        showError(messageOwner, message + L"\r\n" + address);
+        service->log(message + L"\r\n" + address);
+        trace({L"dialog 201 written to the event log"});
         return false;
     }
     if (isConsoleImage()) {
