@@ -5,6 +5,7 @@
 #include "platform/trace.h"
 #include "runtime/pe_machine.h"
 #include "runtime/runtime_folder.h"
+#include "service/service_session.h"
 #include "splash/splash_rules.h"
 #include "vm/main_class_call.h"
 
@@ -26,9 +27,11 @@ DWORD runJavaProgram(Launcher& launcher) {
     JavaVM* vm = launcher.javaVm;
     bool stillAttached = !ran && vm != nullptr && vm->GetEnv(&env, JNI_VERSION_1_2) == JNI_OK;
     if (vm != nullptr && ((ran && launcher.isService) || stillAttached)) {
-        // Waits for the Java program's non-daemon threads.
+        // Waits for the Java program's non-daemon threads; a service's stop
+        // reaches the VM until then.
         vm->DestroyJavaVM();
         launcher.javaVm = nullptr;
+        if (launcher.service != nullptr) launcher.service->vmDestroyed();
     }
     // Otherwise the VM lives on; the Launcher's destructor destroys it.
     // A service that failed must say so to the service manager.

@@ -31,6 +31,10 @@ public:
     // or null; mainClassName its JNI name.
     void reportRunning(JavaVM* vm, jclass mainClass, const std::wstring& mainClassName);
 
+    // The VM has been destroyed: a stop from now on has nothing to reach,
+    // and the end is reported in a moment.
+    void vmDestroyed();
+
     // The launcher's exit code as the service's end; only the first report
     // counts. The process may be ended any moment after it.
     void reportStopped(int launcherExitCode);

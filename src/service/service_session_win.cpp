@@ -101,6 +101,11 @@ void ServiceSession::reportRunning(JavaVM* vm, jclass mainClass, const std::wstr
     trace({L"service running"});
 }
 
+void ServiceSession::vmDestroyed() {
+    Locked locked(lock_);
+    vm_ = nullptr;
+}
+
 void ServiceSession::reportStopped(int launcherExitCode) {
     {
         Locked locked(lock_);
