@@ -324,8 +324,10 @@ TEST_P(ServiceInstall, RefusedSettingsLeaveNoServiceBehind) {
         {"Start Type=boot\r\n", 87, "Der Wert von Start Type im Abschnitt Service ist nicht verwendbar: boot"},
         {"Account=.\\shop\r\n", 87, "Der Wert von Account im Abschnitt Service ist nicht verwendbar: .\\shop"},
         // Wine's service manager knows no delayed start (ERROR_INVALID_LEVEL):
-        // the service it created is removed again.
+        // the service it created is removed again. Windows knows both since Vista.
         {"Start Type=delayed\r\n", 124, "konnte nicht installiert werden (Fehlernummer= 124)"},
+        // Nor the flag that counts a stop with an error code as a failure.
+        {"Restart On Failure=10\r\n", 124, "konnte nicht installiert werden (Fehlernummer= 124)"},
     };
     for (const auto& c : cases) {
         ServiceApp service(arch, image, "LxRefused", c.lines, "");
