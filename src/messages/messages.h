@@ -2,7 +2,7 @@
 // The one way the launcher shows its errors: a message box with the error
 // icon and the system's default caption, modal to the given owner (the splash
 // window while it exists, otherwise none). The console launcher writes the
-// same text to standard error instead.
+// same text to standard error instead, and a service to its message sink.
 #include <windows.h>
 
 #include <string>
@@ -16,7 +16,6 @@ std::wstring loadText(unsigned id);
 // service started by the service manager); null for the usual way.
 using MessageSink = void (*)(const std::wstring& text);
 void sendMessagesTo(MessageSink sink);
-bool messagesSent();
 void showError(HWND owner, const std::wstring& text);
 void showError(HWND owner, unsigned id);
 void showFormattedError(HWND owner, const std::wstring& format, const std::vector<MessageArgument>& arguments);

@@ -33,8 +33,6 @@ void show(HWND owner, const std::wstring& text, UINT icon) {
 
 void sendMessagesTo(MessageSink sink) { messageSink = sink; }
 
-bool messagesSent() { return messageSink != nullptr; }
-
 std::wstring loadText(unsigned id) {
     // With a zero buffer size LoadStringW hands out a pointer into the
     // resource itself, so texts of any length come back whole.

@@ -38,7 +38,6 @@ protected:
 
 TEST_F(ServiceMessages, EveryKindOfMessageGoesToTheSinkAndNoneToAWindow) {
     sendMessagesTo(&keep);
-    EXPECT_TRUE(messagesSent());
     showError(nullptr, L"eins");
     showError(nullptr, kMainClassMissing);
     showFormattedError(nullptr, L"%s und %d", {std::wstring(L"zwei"), 3L});
@@ -50,8 +49,6 @@ TEST_F(ServiceMessages, EveryKindOfMessageGoesToTheSinkAndNoneToAWindow) {
     EXPECT_EQ(sunk[2], L"zwei und 3");
     EXPECT_EQ(sunk[3], L"Windows Fehler: konnte das Partnerprogramm nicht starten (Fehlernummer = 5).\n");
     EXPECT_EQ(sunk[4], L"gut");
-    sendMessagesTo(nullptr);
-    EXPECT_FALSE(messagesSent());
 }
 
 TEST_F(ServiceMessages, LinesAreAppendedToTheErrorFileAsUtf8) {
