@@ -58,8 +58,9 @@ bool Launcher::settleRuntime() {
     if (!jrePath.empty()) {
         runtimeHome = withTrailingBackslash(jrePath);
         vmLibraryPath = selectVmLibrary(runtimeHome, jvmType);
-        traceCandidate(L"JRE Path", std::wstring(), traced(runtimeHome, embeddedOrigins.jrePath), nullptr,
-                       vmLibraryPath.empty() ? kNoVmLibrary : nullptr);
+        const wchar_t* verdict = vmLibraryPath.empty() ? kNoVmLibrary : foreignMachineVerdict(vmLibraryPath);
+        if (verdict != nullptr) vmLibraryPath.clear();
+        traceCandidate(L"JRE Path", std::wstring(), traced(runtimeHome, embeddedOrigins.jrePath), nullptr, verdict);
         if (!vmLibraryPath.empty()) {
             checkVmLibraryMachine();
             return true;
@@ -75,11 +76,12 @@ bool Launcher::settleRuntime() {
             traceCandidate(L"own folder", std::wstring(), runtimeHome, nullptr, L"no bin\\java.dll, nor in jre\\");
             runtimeHome.clear();
         }
-        // No machine check: a runtime shipped beside the launcher is its own.
+        // Taken as the launcher's own whatever its machine, unless no build
+        // of it could load it.
         vmLibraryPath = selectVmLibrary(runtimeHome, jvmType);
-        if (!runtimeHome.empty())
-            traceCandidate(L"own folder", std::wstring(), runtimeHome, nullptr,
-                           vmLibraryPath.empty() ? kNoVmLibrary : nullptr);
+        const wchar_t* verdict = vmLibraryPath.empty() ? kNoVmLibrary : foreignMachineVerdict(vmLibraryPath);
+        if (verdict != nullptr) vmLibraryPath.clear();
+        if (!runtimeHome.empty()) traceCandidate(L"own folder", std::wstring(), runtimeHome, nullptr, verdict);
         if (!vmLibraryPath.empty()) return true;
     }
 

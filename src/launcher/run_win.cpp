@@ -109,7 +109,7 @@ int Launcher::run() {
         if (!home.empty() && home.back() != L'\\') home += L'\\';
         bool fromSetting = !jrePath.empty() && vmLibraryPath.compare(0, home.size(), home) == 0;
         trace({L"VM library ", traced(vmLibraryPath, fromSetting && embeddedOrigins.jrePath),
-               machine == kMachineI386 ? L" machine x86" : machine == kMachineAmd64 ? L" machine x64" : L" machine other"});
+               L" machine ", machineName(machine)});
     }
     if (pairProductNeeded) {
         // The service manager watches this process, not a companion it

@@ -8,6 +8,15 @@ constexpr size_t kDosHeaderSize = 64;
 constexpr size_t kNtHeaderOffsetField = 0x3C;  // e_lfanew
 }  // namespace
 
+const wchar_t* machineName(uint16_t machine) {
+    switch (machine) {
+    case kMachineI386: return L"x86";
+    case kMachineAmd64: return L"x64";
+    case kMachineArm64: return L"arm64";
+    default: return L"other";
+    }
+}
+
 bool peMachineOf(const uint8_t* image, size_t size, uint16_t& machine) {
     if (image == nullptr || size < kDosHeaderSize) return false;
     if (image[0] != 'M' || image[1] != 'Z') return false;

@@ -15,3 +15,8 @@ bool readReleaseVersion(const std::wstring& home, JavaVersion& version);
 // The machine type of an image file; false when the file cannot be read or
 // is no Windows image.
 bool imageMachineOf(const std::wstring& path, unsigned short& machine);
+// Why a VM library is passed over that neither this build nor its companion
+// can load (an ARM64 one on Windows on ARM, say): loading it would only fail
+// with error 193. Null for any other, and for a file whose headers cannot
+// be read.
+const wchar_t* foreignMachineVerdict(const std::wstring& library);

@@ -45,6 +45,12 @@ bool imageMachineOf(const std::wstring& path, unsigned short& machine) {
     return readMappedFile(path.c_str(), &readMachine, &machine);
 }
 
+const wchar_t* foreignMachineVerdict(const std::wstring& library) {
+    unsigned short machine = 0;
+    if (!imageMachineOf(library, machine) || machine == kOwnMachine || machine == kCompanionMachine) return nullptr;
+    return machine == kMachineArm64 ? L"ARM64 machine type" : L"machine type of neither build";
+}
+
 void Launcher::checkVmLibraryMachine() {
     pairProductNeeded = false;
     if (pairProduct.empty()) return;

@@ -126,9 +126,13 @@ void RuntimeLocator::scanRoot(const RegistryRoot& root, RegistryView view,
         if (isWithin(candidate.version, launcher_.minimumVersion, launcher_.maximumVersion)) {
             verdict = L"no JavaHome or VM library";
             if (readCandidate(root, name, view, candidate.home, candidate.hasServerVm)) {
-                verdict = nullptr;
-                candidate.preferred = isPreferredCandidate(root, p);
-                candidates.push_back(candidate);
+                // The view tells x86 from x64, but on Windows on ARM the
+                // 64-bit view names ARM64 runtimes too.
+                verdict = foreignMachineVerdict(selectVmLibrary(candidate.home, jvmTypeForRoot(root, launcher_.jvmType)));
+                if (verdict == nullptr) {
+                    candidate.preferred = isPreferredCandidate(root, p);
+                    candidates.push_back(candidate);
+                }
             }
         }
         if (isTracing()) traceCandidate(L"HKLM\\", root.key + name, candidate.home, &candidate.version, verdict);
@@ -183,6 +187,7 @@ const wchar_t* RuntimeLocator::refusal(const std::wstring& home, bool versionKno
     if (!hasJavaDll(home)) return L"no bin\\java.dll";
     std::wstring library = selectVmLibrary(home, launcher_.jvmType, &hasServerVm);
     if (library.empty()) return L"no VM library of the JVM Type";
+    if (const wchar_t* foreign = foreignMachineVerdict(library)) return foreign;
     // HKEY_CURRENT_USER\Software is one key for both views: the view alone
     // does not tell a runtime's machine type.
     unsigned short machine;

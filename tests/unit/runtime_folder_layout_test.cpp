@@ -46,6 +46,18 @@ TEST(PeMachine, ReadsTheMachineOfWellFormedImages) {
     EXPECT_EQ(machine, kMachineAmd64);
 }
 
+TEST(PeMachine, ArmImagesAreReadAndNamed) {
+    uint16_t machine = 0;
+    auto arm64 = image(0x80, 0xAA64);
+    ASSERT_TRUE(peMachineOf(arm64.data(), arm64.size(), machine));
+    EXPECT_EQ(machine, kMachineArm64);
+    const struct {
+        uint16_t machine;
+        const wchar_t* name;
+    } names[] = {{0x014C, L"x86"}, {0x8664, L"x64"}, {0xAA64, L"arm64"}, {0x01C4, L"other"}, {0, L"other"}};
+    for (const auto& c : names) EXPECT_STREQ(machineName(c.machine), c.name) << c.machine;
+}
+
 TEST(PeMachine, RejectsWhatIsNoImageWithoutReadingPastIt) {
     uint16_t machine = 0x1234;
     auto noDos = image(0x80, kMachineAmd64);
