@@ -19,6 +19,9 @@ void browse(HWND dialog, RuntimeNotFoundDialog& self) {
     self.chosenFolder = folder;
     if (self.chosenFolder.empty() || self.chosenFolder.back() != L'\\') self.chosenFolder += L'\\';
     self.chosenVmLibrary = selectVmLibrary(self.chosenFolder, self.jvmType);
+    // Neither this build nor its companion could load it (an ARM64 runtime).
+    if (!self.chosenVmLibrary.empty() && foreignMachineVerdict(self.chosenVmLibrary) != nullptr)
+        self.chosenVmLibrary.clear();
     EnableWindow(GetDlgItem(dialog, IDOK), !self.chosenVmLibrary.empty());
 }
 

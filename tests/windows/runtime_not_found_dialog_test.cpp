@@ -64,6 +64,23 @@ protected:
         return folder;
     }
 
+    // A runtime whose VM library has image headers of the machine type.
+    std::wstring makeRuntimeOfMachine(const std::wstring& name, unsigned short machine) {
+        std::wstring folder = makeRuntime(name, L"bin\\client\\jvm.dll");
+        std::string headers(0x48, '\0');
+        headers[0] = 'M';
+        headers[1] = 'Z';
+        headers[0x3C] = 0x40;  // the NT headers right after the DOS header
+        headers.replace(0x40, 4, std::string("PE\0\0", 4));
+        headers[0x44] = static_cast<char>(machine & 0xFF);
+        headers[0x45] = static_cast<char>(machine >> 8);
+        KernelHandle file(CreateFileW((folder + L"\\bin\\client\\jvm.dll").c_str(), GENERIC_WRITE, 0, nullptr,
+                                      CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        WriteFile(file.get(), headers.data(), DWORD(headers.size()), &written, nullptr);
+        return folder;
+    }
+
     std::wstring base_, client_, server_, empty_;
 };
 
@@ -139,6 +156,26 @@ TEST_F(RuntimeNotFoundDialogTest, BrowseEnablesOkOnlyForAFolderWithAVmLibrary) {
     EXPECT_EQ(pickerOwner, window);
     EXPECT_EQ(dialog.chosenFolder, server_ + L"\\");
     EXPECT_EQ(dialog.chosenVmLibrary, server_ + L"\\bin\\server\\jvm.dll");
+}
+
+TEST_F(RuntimeNotFoundDialogTest, ARuntimeNeitherBuildCanLoadLeavesOkDisabled) {
+    RuntimeNotFoundDialog dialog(kMessage, kAddress, 0);
+    dialog.pickFolder = scriptedPicker;
+    // x86 and x64 runtimes run here or in the companion; ARM64 ones nowhere.
+    pickerAnswers = {makeRuntimeOfMachine(L"arm64", 0xAA64), makeRuntimeOfMachine(L"x64", 0x8664),
+                     makeRuntimeOfMachine(L"arm64-again", 0xAA64), makeRuntimeOfMachine(L"x86", 0x014C)};
+    std::vector<bool> ok;
+    DialogRun run = runDialog(dialog, nullptr, [&](HWND w) {
+        for (size_t i = 0; i < pickerAnswers.size(); ++i) {
+            press(w, 202);
+            ok.push_back(okEnabled(w));
+        }
+        press(w, IDOK);
+    });
+    ASSERT_TRUE(run.seen);
+    EXPECT_EQ(ok, (std::vector<bool>{false, true, false, true}));
+    EXPECT_EQ(run.result, IDOK);
+    EXPECT_EQ(dialog.chosenVmLibrary, base_ + L"x86\\bin\\client\\jvm.dll");
 }
 
 TEST_F(RuntimeNotFoundDialogTest, ServerTypeAcceptsOnlyTheServerVm) {
