@@ -1,6 +1,6 @@
 #include "vm/secondary_main_call.h"
 
-#include "vm/java_strings.h"
+#include "vm/jni_class_lookup.h"
 #include "vm/jni_local_frame.h"
 #include "vm/main_class_call.h"
 
@@ -10,21 +10,9 @@ void describePending(JNIEnv* env) {
     if (env->ExceptionCheck()) env->ExceptionDescribe();
 }
 
-// FindClass wants the name in modified UTF-8, which the VM's own string
-// conversion gives for any class name.
-jclass findMainClass(JNIEnv* env, const std::wstring& mainClass) {
-    jstring name = newJavaString(env, mainClass);
-    if (name == nullptr) return nullptr;
-    const char* characters = env->GetStringUTFChars(name, nullptr);
-    if (characters == nullptr) return nullptr;
-    jclass found = env->FindClass(characters);
-    env->ReleaseStringUTFChars(name, characters);
-    return found;
-}
-
 bool deliver(JNIEnv* env, const SecondaryMainCall& call) {
     JniLocalFrame frame(env, 16);
-    jclass mainClass = call.mainClassReference != nullptr ? call.mainClassReference : findMainClass(env, call.mainClass);
+    jclass mainClass = call.mainClassReference != nullptr ? call.mainClassReference : findClassNamed(env, call.mainClass);
     if (mainClass == nullptr) {
         describePending(env);
         return false;

@@ -1,6 +1,6 @@
 #include "vm/stop_method_call.h"
 
-#include "vm/java_strings.h"
+#include "vm/jni_class_lookup.h"
 #include "vm/jni_local_frame.h"
 #include "vm/main_class_call.h"
 
@@ -22,23 +22,13 @@ JNIEnv* attach(JavaVM* vm) {
     return env;
 }
 
-jclass findClass(JNIEnv* env, const std::wstring& name) {
-    jstring text = newJavaString(env, name);
-    if (text == nullptr) return nullptr;
-    const char* characters = env->GetStringUTFChars(text, nullptr);
-    if (characters == nullptr) return nullptr;
-    // With no Java frame on this thread, the system class loader looks.
-    jclass found = env->FindClass(characters);
-    env->ReleaseStringUTFChars(text, characters);
-    return found;
-}
-
 bool callOnAttachedThread(JNIEnv* env, const StopMethodCall& call) {
     JniLocalFrame frame(env, 16);
+    // With no Java frame on this thread, the system class loader looks.
     jclass stopClass = nullptr;
-    if (!call.className.empty()) stopClass = findClass(env, call.className);
+    if (!call.className.empty()) stopClass = findClassNamed(env, call.className);
     else if (call.mainClass != nullptr) stopClass = call.mainClass;
-    else stopClass = findClass(env, call.mainClassName);
+    else stopClass = findClassNamed(env, call.mainClassName);
     jmethodID method = nullptr;
     if (stopClass != nullptr) {
         std::string name;
