@@ -42,7 +42,6 @@ public:
     // A line in the event log, under the service's name, and in the error file.
     void log(const std::wstring& text);
 
-    const ServiceSettings& settings() const { return settings_; }
     // The start parameters ("sc start NAME a b"), for main after the command line's.
     const std::vector<std::wstring>& startParameters() const { return startParameters_; }
 
