@@ -19,6 +19,7 @@
 
 struct InstanceBlock;
 enum class MainOutcome;
+class FileSettingsSource;
 class LayeredSettingsSource;
 class ServiceSession;
 
@@ -40,7 +41,8 @@ public:
     bool moduleFolder(std::wstring& folder);
 
     bool loadSettings();
-    void readProductInformation(const std::wstring& settingsPath);
+    // "Product Code", "Upgrade Code" and "Product Name" of the settings file itself.
+    void readProductInformation(FileSettingsSource& file);
     void checkVmLibraryMachine();
     void writeBackJrePath(const std::wstring& folder);
 

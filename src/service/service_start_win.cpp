@@ -1,5 +1,7 @@
 #include "service/service_start.h"
 
+#include <optional>
+
 #include "launcher/launcher.h"
 #include "messages/messages.h"
 #include "platform/trace.h"
@@ -15,14 +17,30 @@ namespace {
 const wchar_t kInstallWord[] = L"--install-service";
 const wchar_t kUninstallWord[] = L"--uninstall-service";
 
+// What the service's start needs of the settings. A source holds its file
+// against other writers while it lives: none may outlive the reading, or
+// nobody could edit the settings file while the service runs.
+struct ServiceStart {
+    std::wstring executable;
+    ServiceSettings service;
+    bool settingsUsable = true;
+    std::wstring badKey;
+    std::wstring badValue;
+    std::wstring errorFile;
+};
+
+// A value of section "Service" that cannot be used, said where the
+// messages go at that moment.
+void reportUnusableSetting(const ServiceStart& start) {
+    showFormattedError(nullptr, loadText(kServiceSettingUnusable), {start.badKey, start.badValue});
+}
+
 // What the service's main function needs; the dispatcher passes it no
 // context of its own.
 struct ServiceRun {
     Launcher* launcher = nullptr;
     ServiceSession* session = nullptr;
-    bool settingsUsable = true;
-    std::wstring badKey;
-    std::wstring badValue;
+    const ServiceStart* start = nullptr;
     int result = -1;
     // Set as the service's main function begins; finished once it is done.
     volatile LONG entered = 0;
@@ -42,8 +60,8 @@ void WINAPI serviceMain(DWORD argumentCount, wchar_t** arguments) {
         sendMessagesTo(&logToService);
         Launcher& launcher = *run.launcher;
         launcher.service = run.session;
-        if (!run.settingsUsable)
-            showFormattedError(nullptr, loadText(kServiceSettingUnusable), {run.badKey, run.badValue});
+        if (!run.start->settingsUsable)
+            reportUnusableSetting(*run.start);
         else
             run.result = launcher.initialize() ? launcher.run() : -1;
         run.session->reportStopped(run.result);
@@ -59,44 +77,56 @@ std::wstring firstArgument() {
     return words.size() > 1 ? words[1] : std::wstring();
 }
 
+// False for an application that is not of the service type.
+bool readServiceStart(Launcher& launcher, ServiceStart& start) {
+    std::wstring settingsPath;
+    if (!launcher.modulePath(start.executable) || !launcher.settingsFilePath(settingsPath)) return false;
+    FileSettingsSource file(settingsPath);
+    launcher.readProductInformation(file);
+    // Without embedded settings, the common case, the file alone is what
+    // the layered source would read.
+    std::wstring embedded = launcher.embeddedSettingsText();
+    std::optional<LayeredSettingsSource> layered;
+    if (!embedded.empty()) layered.emplace(settingsPath, embedded);
+    FileSettingsSource& settings = layered ? *layered : file;
+    if (!settingIs(settings, kApplicationSection, L"Application Type", L"service")) return false;
+    start.settingsUsable =
+        readServiceSettings(settings, start.executable, launcher.productName, start.service, start.badKey);
+    if (!start.settingsUsable) start.badValue = settingValue(settings, L"Service", start.badKey.c_str());
+    readSetting(settings, kApplicationSection, L"Error File", start.errorFile);
+    if (!start.errorFile.empty()) expandEnvironment(start.errorFile);
+    return true;
+}
+
 }  // namespace
 
 bool runAsService(Launcher& launcher, int& result) {
-    std::wstring settingsPath;
-    std::wstring executable;
-    if (!launcher.modulePath(executable) || !launcher.settingsFilePath(settingsPath)) return false;
-    launcher.readProductInformation(settingsPath);
-    LayeredSettingsSource settings(settingsPath, launcher.embeddedSettingsText());
-    FileSettingsSource& layered = settings;
-    if (!settingIs(layered, kApplicationSection, L"Application Type", L"service")) return false;
-
+    ServiceStart start;
+    if (!readServiceStart(launcher, start)) return false;
     startTrace();
-    ServiceSettings service;
-    ServiceRun run;
-    run.settingsUsable = readServiceSettings(layered, executable, launcher.productName, service, run.badKey);
-    if (!run.settingsUsable) run.badValue = settingValue(layered, L"Service", run.badKey.c_str());
+    const ServiceSettings& service = start.service;
 
     std::wstring word = firstArgument();
     if (word == kInstallWord || word == kUninstallWord) {
         trace({L"service ", service.name.c_str(), word == kInstallWord ? L": install" : L": uninstall"});
-        if (!run.settingsUsable) {
-            showFormattedError(nullptr, loadText(kServiceSettingUnusable), {run.badKey, run.badValue});
+        if (!start.settingsUsable) {
+            reportUnusableSetting(start);
             result = ERROR_INVALID_PARAMETER;
         } else {
-            result = word == kInstallWord ? installService(service, executable) : uninstallService(service);
+            result = word == kInstallWord ? installService(service, start.executable) : uninstallService(service);
         }
         return true;
     }
 
-    std::wstring errorFile = settingValue(layered, kApplicationSection, L"Error File");
-    if (!errorFile.empty()) expandEnvironment(errorFile);
-    ServiceSession session(service, errorFile);
+    ServiceSession session(service, start.errorFile);
+    ServiceRun run;
+    run.start = &start;
     run.launcher = &launcher;
     run.session = &session;
     run.finished.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!run.finished) return false;
     activeRun = &run;
-    SERVICE_TABLE_ENTRYW table[] = {{&service.name[0], &serviceMain}, {nullptr, nullptr}};
+    SERVICE_TABLE_ENTRYW table[] = {{const_cast<wchar_t*>(service.name.c_str()), &serviceMain}, {nullptr, nullptr}};
     bool dispatched = StartServiceCtrlDispatcherW(table) != FALSE;
     DWORD error = dispatched ? ERROR_SUCCESS : GetLastError();
     if (dispatched) {

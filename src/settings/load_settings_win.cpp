@@ -21,9 +21,7 @@ void readVersionLimit(SettingsSource& settings, const wchar_t* key, int32_t fill
 }
 }  // namespace
 
-void Launcher::readProductInformation(const std::wstring& settingsPath) {
-    // The settings file's own: the key to the embedded settings is among them.
-    FileSettingsSource file(settingsPath);
+void Launcher::readProductInformation(FileSettingsSource& file) {
     readSetting(file, kProductInformation, L"Product Code", productCode);
     readSetting(file, kProductInformation, L"Upgrade Code", upgradeCode);
     readSetting(file, kProductInformation, L"Product Name", productName);
@@ -32,7 +30,11 @@ void Launcher::readProductInformation(const std::wstring& settingsPath) {
 bool Launcher::loadSettings() {
     std::wstring settingsPath;
     if (!settingsFilePath(settingsPath)) return false;
-    readProductInformation(settingsPath);
+    {
+        // The settings file's own: the key to the embedded settings is among them.
+        FileSettingsSource file(settingsPath);
+        readProductInformation(file);
+    }
 
     if (isTracing()) trace({L"settings file ", settingsPath.c_str(), fileExists(settingsPath) ? L": found" : L": not found"});
     std::wstring embedded = embeddedSettingsText();
