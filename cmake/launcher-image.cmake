@@ -16,7 +16,9 @@ function(launcher_image_options target rc_file arch)
   # the x86 image). A single partition keeps it one unit. Without msvcrt
   # named once more right after our own libraries, ld (binutils 2.40) crashes
   # on the link-time objects.
-  target_link_options(${target} PRIVATE -flto -flto-partition=one -Oz)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
+    target_link_options(${target} PRIVATE -flto -flto-partition=one -Oz)
+  endif()
   target_link_libraries(${target} PRIVATE msvcrt)
   # Import names in lower case: under Wine each one written otherwise costs
   # a scan of system32 at every start (see the script).

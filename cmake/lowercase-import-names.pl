@@ -4,7 +4,7 @@
 # case either way; a loader on a case-sensitive file system (Wine) looks for
 # the name as written first, and for a name such as "ADVAPI32.dll" it then
 # scans all of system32 for a match in any case before it finds the file.
-# The image's checksum is computed anew. With --check-sum the image is only
+# The image's checksum is computed anew where it is not right. With --check-sum the image is only
 # read, and the script fails when its checksum is not the right one.
 #   perl lowercase-import-names.pl [--check-sum] IMAGE
 use strict;
@@ -75,7 +75,8 @@ for (my $descriptor = offsetOf($importRva);; $descriptor += 20) {
     substr($bytes, $name, length($text)) = lc $text;
     $changed++;
 }
-if ($changed) {
+# lld (the ARM64 build's linker) leaves the checksum at zero.
+if ($changed || u32($checksumField) != checksum()) {
     substr($bytes, $checksumField, 4) = pack('V', checksum());
     seek($file, 0, 0) or die "$image: $!\n";
     print $file $bytes or die "$image: $!\n";

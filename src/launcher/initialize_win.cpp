@@ -5,6 +5,7 @@
 #include "runtime/download_address.h"
 #include "runtime/candidate_trace.h"
 #include "runtime/runtime_folder.h"
+#include "runtime/own_platform.h"
 #include "runtime/runtime_locator.h"
 #include "runtime/runtime_not_found_dialog.h"
 #include "runtime/version_requirement.h"
@@ -26,11 +27,7 @@ bool Launcher::initialize() {
     if (isTracing()) {
         std::wstring self;
         modulePath(self);
-#if defined(_WIN64)
-        trace({L"launcher ", self.c_str(), L" build x64 " LAUNCHER_VERSION});
-#else
-        trace({L"launcher ", self.c_str(), L" build x86 " LAUNCHER_VERSION});
-#endif
+        trace({L"launcher ", self.c_str(), L" build " LAUNCHER_BUILD_NAME L" " LAUNCHER_VERSION});
     }
     std::wstring commandLine = GetCommandLineW();
     trimWhitespace(commandLine);

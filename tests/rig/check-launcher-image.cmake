@@ -49,7 +49,9 @@ message(STATUS "${IMAGE} imports: ${imports}")
 
 # The functions taken from the C runtime, from the import table's names.
 string(REGEX MATCH "DLL Name: msvcrt\\.dll\n[^\n]*\n([^\n]+\n)*" crt_table "${headers}")
-string(REGEX MATCHALL "\n\t[0-9a-fA-F]+\t +[0-9]+ +[A-Za-z0-9_]+" crt_entries "${crt_table}")
+# GNU objdump writes "\t<address>\t <hint> <name>", llvm-objdump (the ARM64
+# images) "  <hint>  <name>".
+string(REGEX MATCHALL "\n[ \t]+([0-9a-fA-F]+\t +)?[0-9]+ +[A-Za-z0-9_]+" crt_entries "${crt_table}")
 set(crt_functions "")
 foreach(entry IN LISTS crt_entries)
   string(REGEX REPLACE ".* ([A-Za-z0-9_]+)$" "\\1" function "${entry}")

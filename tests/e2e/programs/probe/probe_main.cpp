@@ -28,8 +28,6 @@
 // the program could not be started or the resources not written.
 #include <windows.h>
 
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +36,7 @@
 #include "probe_commands.h"
 #include "process_tree.h"
 #include "windows_of_process.h"
+#include "../sorted_containers.h"
 
 namespace {
 
@@ -113,7 +112,7 @@ void answerReturnedWindows(std::vector<LaterAnswer>& later) {
 }
 
 // Windows reported and not yet gone, with their process.
-using ShownWindows = std::map<HWND, DWORD>;
+using ShownWindows = SortedMap<HWND, DWORD>;
 
 // Reports each shown window that has been destroyed or hidden since, and
 // whether its process was still running then.
@@ -137,7 +136,7 @@ struct FirstSight {
     DWORD pid;
     std::string description;
 };
-using HiddenAtOnce = std::map<HWND, FirstSight>;
+using HiddenAtOnce = SortedMap<HWND, FirstSight>;
 
 void reportDestroyedWhileHidden(const ProcessTree& tree, HiddenAtOnce& hidden) {
     for (auto it = hidden.begin(); it != hidden.end();) {
@@ -153,7 +152,7 @@ void reportDestroyedWhileHidden(const ProcessTree& tree, HiddenAtOnce& hidden) {
 }
 
 // Reads, reports and answers the windows that became visible since last time.
-void answerNewWindows(const ProcessTree& tree, const RunRequest& request, std::set<HWND>& seen,
+void answerNewWindows(const ProcessTree& tree, const RunRequest& request, SortedSet<HWND>& seen,
                       ShownWindows& shown, HiddenAtOnce& hidden, size_t& nextAnswer, std::vector<LaterAnswer>& later) {
     for (HWND window : visibleTopLevelWindows(tree.ids())) {
         if (!seen.insert(window).second) continue;
@@ -257,7 +256,7 @@ int run(RunRequest request) {
     JsonLine().field("event", "started").field("pid", static_cast<std::uint64_t>(process.dwProcessId)).emit();
 
     ProcessTree tree(process.dwProcessId, process.hProcess);
-    std::set<HWND> seen;
+    SortedSet<HWND> seen;
     ShownWindows shown;
     HiddenAtOnce hidden;
     size_t nextAnswer = 0;

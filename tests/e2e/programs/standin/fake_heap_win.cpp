@@ -2,14 +2,13 @@
 
 #include <windows.h>
 
-#include <map>
-#include <set>
 #include <tuple>
 
 #include "record.h"
 #include "text_utf.h"
 #include "thread_slot.h"
 #include "vm_threads.h"
+#include "../sorted_containers.h"
 
 namespace {
 
@@ -21,10 +20,10 @@ public:
     ~HeapGuard() { ReleaseSRWLockExclusive(&heapLock); }
 };
 
-std::set<const void*> references;
-std::set<const void*> methodIds;
-std::map<std::string, FakeObject*> classesByName;
-std::map<std::tuple<std::string, std::string, std::string, bool>, FakeMethod*> methodsByKey;
+SortedSet<const void*> references;
+SortedSet<const void*> methodIds;
+SortedMap<std::string, FakeObject*> classesByName;
+SortedMap<std::tuple<std::string, std::string, std::string, bool>, FakeMethod*> methodsByKey;
 
 ThreadSlot pending;   // the pending exception of each thread
 

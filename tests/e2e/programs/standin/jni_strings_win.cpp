@@ -2,17 +2,17 @@
 #include <windows.h>
 
 #include <cstring>
-#include <set>
 
 #include "record.h"
 #include "standin_jni.h"
 #include "text_utf.h"
+#include "../sorted_containers.h"
 
 namespace {
 
 SRWLOCK bufferLock = SRWLOCK_INIT;
 
-std::set<const void*> handedOut;   // character buffers not yet released
+SortedSet<const void*> handedOut;   // character buffers not yet released
 
 template <typename Char>
 const Char* handOut(const std::basic_string<Char>& text) {

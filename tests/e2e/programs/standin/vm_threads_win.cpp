@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include <set>
 #include <string>
 
 #include "record.h"
 #include "standin_jni.h"
 #include "thread_slot.h"
+#include "../sorted_containers.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ public:
 
 // Every state ever made, attached or not: a stale env is still told from a
 // made-up one.
-std::set<const ThreadState*> states;
+SortedSet<const ThreadState*> states;
 ThreadSlot current;   // the calling thread's state
 DWORD creatingThread = 0;
 

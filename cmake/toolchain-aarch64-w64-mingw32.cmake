@@ -1,0 +1,29 @@
+# Windows on ARM: clang and lld from Debian's LLVM 14. Debian ships neither a
+# C++ library nor import libraries for this target: the build uses the
+# mingw-w64 headers, the x86_64 libstdc++ headers (templates only; what the
+# library would have compiled is provided in src/platform/arm64_runtime.cpp
+# and src/launcher/lean_runtime.cpp) and import libraries made at configure
+# time from the x86_64 ones (make-arm64-import-libraries.sh).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR ARM64)
+set(LAUNCHER_TRIPLET aarch64-w64-mingw32)
+set(LAUNCHER_CLANG_TOOLCHAIN ON)
+
+set(CMAKE_C_COMPILER   clang-14)
+set(CMAKE_CXX_COMPILER clang++-14)
+set(CMAKE_C_COMPILER_TARGET   ${LAUNCHER_TRIPLET})
+set(CMAKE_CXX_COMPILER_TARGET ${LAUNCHER_TRIPLET})
+set(CMAKE_RC_COMPILER  llvm-windres-14)
+set(CMAKE_AR     /usr/bin/llvm-ar-14)
+set(CMAKE_RANLIB /usr/bin/llvm-ranlib-14)
+
+set(libstdcxx_headers /usr/lib/gcc/x86_64-w64-mingw32/12-win32/include/c++)
+set(CMAKE_C_FLAGS_INIT "-isystem /usr/share/mingw-w64/include")
+set(CMAKE_CXX_FLAGS_INIT "-nostdinc++ -isystem ${libstdcxx_headers} -isystem ${libstdcxx_headers}/x86_64-w64-mingw32 -isystem /usr/share/mingw-w64/include")
+set(CMAKE_RC_FLAGS_INIT "--target=${LAUNCHER_TRIPLET} --preprocessor-arg=-I/usr/share/mingw-w64/include")
+# No start-up files, no default libraries: what an image links is named.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -nostartfiles -nostdlib")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld -nostartfiles -nostdlib")
+# Nothing links before the import libraries exist.
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
