@@ -19,6 +19,7 @@ packages=(
   openjdk-17-jdk-headless
   googletest libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   clang libclang-rt-14-dev
+  lld llvm debootstrap
 )
 
 missing=()
@@ -43,5 +44,9 @@ if [ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ]; then
     > /proc/sys/fs/binfmt_misc/register
 fi
 /lib/ld-linux.so.2 --version >/dev/null 2>&1 || { echo "32-bit programs cannot run (qemu binfmt)" >&2; exit 1; }
+
+# The ARM64 build's programs run under Debian's Wine for arm64, from a root
+# of its own (made once per machine, about two minutes).
+bash "$(dirname "$0")/lib/arm64-root.sh"
 
 echo "setup: machine ready"

@@ -16,7 +16,18 @@ if [ ! -e /proc/sys/fs/binfmt_misc/qemu-aarch64 ]; then
     > /proc/sys/fs/binfmt_misc/register
 fi
 
+# The root's programs run on the host's file system, not inside the root:
+# the tests' folders keep their paths, and Wine's Z: drive is the host's /.
+# The arm64 loader and libraries are found where an arm64 system keeps
+# them, through links into the root (no host package uses these paths).
+link_loader() {
+  [ -e /usr/lib/aarch64-linux-gnu ] || ln -s "$root/usr/lib/aarch64-linux-gnu" /usr/lib/aarch64-linux-gnu
+  [ -e /usr/lib/ld-linux-aarch64.so.1 ] || ln -s aarch64-linux-gnu/ld-linux-aarch64.so.1 /usr/lib/ld-linux-aarch64.so.1
+  "$root/usr/bin/true" || { echo "arm64 programs of $root do not run on this host" >&2; exit 1; }
+}
+
 if [ -f "$root/.launcher-root-ready" ]; then
+  link_loader
   exit 0
 fi
 
@@ -31,6 +42,11 @@ in_root() {
 }
 
 if [ ! -x "$root/usr/bin/apt-get" ] || [ ! -f "$root/.launcher-second-stage" ]; then
+  # Never delete through a mount point left behind by a run cut short.
+  if findmnt -rn -o TARGET | grep -q "^$root/"; then
+    echo "$root has mounts below it: unmount them first" >&2
+    exit 1
+  fi
   rm -rf "$root"
   mkdir -p "$root"
   debootstrap --arch=arm64 --foreign --variant=minbase bookworm "$root" "$mirror"
@@ -44,4 +60,5 @@ in_root apt-get update -q
 in_root apt-get install -y -q --no-install-recommends wine wine64
 in_root apt-get clean
 touch "$root/.launcher-root-ready"
+link_loader
 echo "arm64 root ready: $root"

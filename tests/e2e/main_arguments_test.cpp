@@ -58,11 +58,13 @@ TEST_P(MainArguments, AreTheCommandLineThenCmd) {
     EXPECT_EQ(result.exitCode, 0u) << result;
 }
 
+std::string caseName(const testing::TestParamInfo<MainArguments::ParamType>& info) {
+    return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+}
 INSTANTIATE_TEST_SUITE_P(BothArchs, MainArguments,
-                         testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kCases)),
-                         [](const testing::TestParamInfo<MainArguments::ParamType>& info) {
-                             return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-                         });
+                         testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kCases)), caseName);
+INSTANTIATE_TEST_SUITE_P(Arm64, MainArguments, testing::Combine(testing::Values(Arch::arm64), testing::ValuesIn(kCases)),
+                         caseName);
 
 }  // namespace
 }  // namespace e2e

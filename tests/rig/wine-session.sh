@@ -5,11 +5,18 @@
 #   wine-session.sh run STATE_DIR CMD...   runs CMD with the session's environment
 #   wine-session.sh stop STATE_DIR         ends wineserver and Xvfb, deletes the prefix
 #
+# The ARM64 build's programs get a prefix of their own on the same screen,
+# served by Debian's Wine for arm64 from the root that scripts/setup.sh
+# makes (LAUNCHER_ARM64_ROOT, /var/lib/launcher-arm64/root by default).
+#
 # STATE_DIR/env is shell text: WINEPREFIX (single-quoted), DISPLAY, XVFB_PID,
-# WINESERVER_PID.
+# WINESERVER_PID, ARM64_WINEPREFIX and ARM64_WINE (single-quoted).
 set -euo pipefail
 
 WINE64=/usr/lib/wine/wine64
+ARM64_ROOT=${LAUNCHER_ARM64_ROOT:-/var/lib/launcher-arm64/root}
+ARM64_WINE=$ARM64_ROOT/usr/lib/wine/wine64
+ARM64_WINESERVER=$ARM64_ROOT/usr/lib/wine/wineserver64
 here=$(dirname "$(realpath "$0")")
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -84,15 +91,54 @@ start() {
     die "32-bit programs do not run in the prefix (see $log)"
 
   desktop_runs "$WINEPREFIX" || echo "wine-session: warning: no desktop process yet" >&2
+  start_arm64 "$state"
 
   cat >"$state/env" <<EOF
 WINEPREFIX=$(quoted "$WINEPREFIX")
 DISPLAY=$DISPLAY
 XVFB_PID=$(cat "$state/xvfb.pid")
 WINESERVER_PID=$(wineserver_pid "$WINEPREFIX")
+ARM64_WINEPREFIX=$(quoted "$state/prefix-arm64")
+ARM64_WINE=$(quoted "$ARM64_WINE")
 EOF
   trap - EXIT
   echo "wine-session: prefix $WINEPREFIX on display $DISPLAY"
+}
+
+# The arm64 Wine starts the host's wineserver when none runs for its prefix
+# (and then fails): its own is started first and kept for the session.
+start_arm64() {
+  local state=$1 log=$1/session.log
+  [ -x "$ARM64_WINE" ] && "$ARM64_ROOT/usr/bin/true" 2>/dev/null ||
+    die "ARM64 programs cannot run: no arm64 Wine in $ARM64_ROOT (run scripts/setup.sh as root)"
+  (
+    export WINEPREFIX="$state/prefix-arm64"
+    mkdir -p "$WINEPREFIX"
+    "$ARM64_WINESERVER" -p </dev/null >>"$log" 2>&1
+    "$ARM64_WINE" wineboot -i </dev/null >>"$log" 2>&1 || die "arm64 wineboot failed (see $log)"
+    "$ARM64_WINE" reg import "Z:$(realpath "$here/prefix-settings.reg" | tr / '\\')" \
+      </dev/null >>"$log" 2>&1 || die "arm64 programs do not run (see $log)"
+    # Ended and started again, so that the services read the settings.
+    "$ARM64_WINESERVER" -k >/dev/null 2>&1 || true
+    "$ARM64_WINESERVER" -w >/dev/null 2>&1 || true
+    "$ARM64_WINESERVER" -p </dev/null >>"$log" 2>&1
+    "$ARM64_WINE" ping -n 2000000000 127.0.0.1 </dev/null >>"$log" 2>&1 &
+    "$ARM64_WINE" cmd /c exit </dev/null >>"$log" 2>&1 || die "arm64 programs do not run in the prefix (see $log)"
+  )
+}
+
+stop_arm64() {
+  local prefix=$1/prefix-arm64 pid
+  [ -d "$prefix" ] || return 0
+  if [ -x "$ARM64_WINESERVER" ]; then
+    WINEPREFIX=$prefix "$ARM64_WINESERVER" -k >/dev/null 2>&1 || true
+    WINEPREFIX=$prefix timeout 20 "$ARM64_WINESERVER" -w >/dev/null 2>&1 || true
+  fi
+  # Whatever of the prefix still runs (through qemu, so named by its loader).
+  for pid in $(pgrep -f "^/usr/bin/qemu-aarch64-static $ARM64_ROOT/usr/lib/wine/" || true); do
+    grep -qxF "WINEPREFIX=$prefix" < <(tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null) && kill -9 "$pid" 2>/dev/null || true
+  done
+  rm -rf "$prefix"
 }
 
 run() {
@@ -110,6 +156,7 @@ stop() {
     WINEPREFIX=$prefix timeout 20 wineserver -w >/dev/null 2>&1 || true
     pid_runs "$server_pid" wineserver && kill -9 "$server_pid" 2>/dev/null || true
   fi
+  stop_arm64 "$state"
   xvfb_pid=$(cat "$state/xvfb.pid" 2>/dev/null || true)
   if pid_runs "$xvfb_pid" Xvfb; then
     kill "$xvfb_pid" 2>/dev/null || true

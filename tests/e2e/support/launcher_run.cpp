@@ -151,12 +151,13 @@ std::string commandLineFor(const AppFolder& app, const std::vector<std::string>&
 
 LaunchResult runLauncher(const AppFolder& app, const std::vector<std::string>& arguments,
                          const std::vector<std::string>& answers, const LaunchOptions& options) {
-    std::vector<std::string> argv = {wine64().string(), probeExe().string(), "run",
+    std::vector<std::string> argv = wineCommand(app.arch());
+    argv.insert(argv.end(), {probeExe(app.arch()).string(), "run",
                                      "--cwd", options.workingDirectory.empty() ? windowsPath(app.path())
                                                                               : options.workingDirectory,
                                      "--timeout", std::to_string(options.timeout.count()),
                                      "--env", "APPDATA=" + windowsPath(app.appData()),
-                                     "--env", "LOCALAPPDATA=" + windowsPath(app.localAppData())};
+                                     "--env", "LOCALAPPDATA=" + windowsPath(app.localAppData())});
     for (const std::string& assignment : options.environment) {
         argv.push_back("--env");
         argv.push_back(assignment);

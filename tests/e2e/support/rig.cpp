@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
 namespace e2e {
 
@@ -17,9 +18,10 @@ namespace {
 constexpr const char* kQemuCrashLine = "uncaught target signal";
 }  // namespace
 
-std::string archName(Arch arch) { return arch == Arch::x86 ? "x86" : "x64"; }
+std::string archName(Arch arch) { return arch == Arch::x86 ? "x86" : arch == Arch::x64 ? "x64" : "arm64"; }
 
 fs::path windowsBuildDir(Arch arch) {
+    if (arch == Arch::arm64) return fs::path(LAUNCHER_ARM64_BUILD_DIR);
     return arch == Arch::x86 ? fs::path(LAUNCHER_X86_BUILD_DIR) : fs::path(LAUNCHER_X64_BUILD_DIR);
 }
 
@@ -27,11 +29,23 @@ fs::path launcherExe(Arch arch) { return windowsBuildDir(arch) / "launcher.exe";
 
 fs::path consoleLauncherExe(Arch arch) { return windowsBuildDir(arch) / "launcher-console.exe"; }
 
-fs::path probeExe() { return windowsBuildDir(Arch::x64) / "tests/e2e/programs/probe/probe.exe"; }
+fs::path probeExe(Arch arch) {
+    return windowsBuildDir(arch == Arch::arm64 ? Arch::arm64 : Arch::x64) / "tests/e2e/programs/probe/probe.exe";
+}
 
 fs::path embedSettingsTool() { return fs::path(EMBED_SETTINGS_TOOL); }
 
 fs::path wine64() { return "/usr/lib/wine/wine64"; }
+
+std::vector<std::string> wineCommand(Arch arch) {
+    if (arch != Arch::arm64) return {wine64().string()};
+    adoptWineSession();
+    const char* prefix = std::getenv("ARM64_WINEPREFIX");
+    const char* wine = std::getenv("ARM64_WINE");
+    if (prefix == nullptr || wine == nullptr)
+        throw std::runtime_error("no arm64 Wine in the session (ARM64_WINEPREFIX, ARM64_WINE)");
+    return {"/usr/bin/env", std::string("WINEPREFIX=") + prefix, wine};
+}
 
 std::string windowsPath(const fs::path& path) {
     std::string text = "Z:" + fs::absolute(path).lexically_normal().string();
@@ -140,15 +154,19 @@ std::string shellWord(const std::string& text) {
 
 void adoptWineSession() {
     const char* state = std::getenv("LAUNCHER_RIG_STATE");
-    if (state == nullptr || (std::getenv("DISPLAY") != nullptr && std::getenv("WINEPREFIX") != nullptr)) return;
+    if (state == nullptr) return;
+    bool hostWine = std::getenv("DISPLAY") == nullptr || std::getenv("WINEPREFIX") == nullptr;
+    bool arm64Wine = std::getenv("ARM64_WINEPREFIX") == nullptr || std::getenv("ARM64_WINE") == nullptr;
+    if (!hostWine && !arm64Wine) return;
     std::ifstream env(fs::path(state) / "env");
     std::string line;
     while (std::getline(env, line)) {
         size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
         std::string name = line.substr(0, equals);
-        if (name == "DISPLAY" || name == "WINEPREFIX")
-            setenv(name.c_str(), shellWord(line.substr(equals + 1)).c_str(), 1);
+        bool taken = ((name == "DISPLAY" || name == "WINEPREFIX") && hostWine) ||
+                     ((name == "ARM64_WINEPREFIX" || name == "ARM64_WINE") && arm64Wine);
+        if (taken) setenv(name.c_str(), shellWord(line.substr(equals + 1)).c_str(), 1);
     }
     setenv("WINEDEBUG", "-all", 0);
 }

@@ -24,35 +24,37 @@ void writeStandinConfig(const fs::path& home, const std::string& lines) {
     if (!out) throw std::runtime_error("cannot write " + (home / "standin.ini").string());
 }
 
-ProcessResult runReg(RegistryBits view, const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {wine64().string(), "reg"};
+ProcessResult runReg(RegistryBits view, const std::vector<std::string>& arguments, Arch prefix) {
+    std::vector<std::string> argv = wineCommand(prefix);
+    argv.push_back("reg");
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     argv.push_back(view == RegistryBits::b32 ? "/reg:32" : "/reg:64");
     return runProcess(argv, std::chrono::seconds(60));
 }
 
-ProcessResult addRegistryValue(RegistryBits view, const std::vector<std::string>& arguments) {
+ProcessResult addRegistryValue(RegistryBits view, const std::vector<std::string>& arguments, Arch prefix) {
     std::vector<std::string> add = {"add"};
     add.insert(add.end(), arguments.begin(), arguments.end());
-    ProcessResult added = runReg(view, add);
+    ProcessResult added = runReg(view, add, prefix);
     for (int again = 1; again <= 2 && !added.timedOut && added.exitStatus != 0; ++again) {
         std::printf("e2e: reg add ended with %d; running it again (%d)\n", added.exitStatus, again);
         std::fflush(stdout);
-        added = runReg(view, add);
+        added = runReg(view, add, prefix);
     }
     return added;
 }
 
-RegisteredRuntime::RegisteredRuntime(RegistryBits view, const std::string& root, const std::string& version,
+RegisteredRuntime::RegisteredRuntime(Arch prefix, RegistryBits view, const std::string& root, const std::string& version,
                                      const std::string& javaHome)
-    : view_(view), key_("HKLM\\" + root + version) {
-    runReg(view_, {"delete", key_, "/f"});  // left over from a run that was killed
-    ProcessResult added = addRegistryValue(view_, {key_, "/v", "JavaHome", "/t", "REG_SZ", "/d", javaHome, "/f"});
+    : prefix_(prefix), view_(view), key_("HKLM\\" + root + version) {
+    runReg(view_, {"delete", key_, "/f"}, prefix_);  // left over from a run that was killed
+    ProcessResult added =
+        addRegistryValue(view_, {key_, "/v", "JavaHome", "/t", "REG_SZ", "/d", javaHome, "/f"}, prefix_);
     if (added.exitStatus != 0)
         error_ = "reg add " + key_ + " failed with " + std::to_string(added.exitStatus) + ": " + added.output;
 }
 
-RegisteredRuntime::~RegisteredRuntime() { runReg(view_, {"delete", key_, "/f"}); }
+RegisteredRuntime::~RegisteredRuntime() { runReg(view_, {"delete", key_, "/f"}, prefix_); }
 
 std::vector<ProbeEvent> processEvents(const LaunchResult& result) {
     std::vector<ProbeEvent> events;

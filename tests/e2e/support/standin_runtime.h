@@ -17,19 +17,22 @@ void copyStandinRuntime(Arch arch, const fs::path& home, const char* folder = "s
 // Writes <home>\standin.ini: section [Standin] with the given lines.
 void writeStandinConfig(const fs::path& home, const std::string& lines);
 
-// A registry view of the session's prefix.
+// A registry view of the session's prefix (the arm64 prefix's for Arch::arm64).
 enum class RegistryBits { b32, b64 };
 
 // The registry view a launcher of the arch searches first.
 inline RegistryBits ownRegistryView(Arch arch) { return arch == Arch::x86 ? RegistryBits::b32 : RegistryBits::b64; }
 inline RegistryBits otherRegistryView(Arch arch) { return arch == Arch::x86 ? RegistryBits::b64 : RegistryBits::b32; }
+// The prefix whose registry a launcher of the arch reads.
+inline Arch registryPrefixOf(Arch arch) { return arch == Arch::arm64 ? Arch::arm64 : Arch::x64; }
 
 // Wine's reg.exe with the arguments, in one view of the registry.
-ProcessResult runReg(RegistryBits view, const std::vector<std::string>& arguments);
+ProcessResult runReg(RegistryBits view, const std::vector<std::string>& arguments, Arch prefix = Arch::x64);
 // "reg add" with the arguments, which end in "/f". Under load Wine now and
 // then fails to run a program at all; an add can be repeated, so a failed
 // one runs again, at most twice, and the test's output says so.
-ProcessResult addRegistryValue(RegistryBits view, const std::vector<std::string>& arguments);
+ProcessResult addRegistryValue(RegistryBits view, const std::vector<std::string>& arguments,
+                               Arch prefix = Arch::x64);
 
 // One installed runtime under HKEY_LOCAL_MACHINE: the key root + version
 // with the value "JavaHome", written with Wine's reg.exe in one view and
@@ -39,6 +42,9 @@ ProcessResult addRegistryValue(RegistryBits view, const std::vector<std::string>
 class RegisteredRuntime {
 public:
     RegisteredRuntime(RegistryBits view, const std::string& root, const std::string& version,
+                      const std::string& javaHome)
+        : RegisteredRuntime(Arch::x64, view, root, version, javaHome) {}
+    RegisteredRuntime(Arch prefix, RegistryBits view, const std::string& root, const std::string& version,
                       const std::string& javaHome);
     ~RegisteredRuntime();
     RegisteredRuntime(const RegisteredRuntime&) = delete;
@@ -48,6 +54,7 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    Arch prefix_;
     RegistryBits view_;
     std::string key_;
     std::string error_;
