@@ -20,9 +20,13 @@ set(CMAKE_RANLIB /usr/bin/llvm-ranlib-14)
 set(libstdcxx_headers /usr/lib/gcc/x86_64-w64-mingw32/12-win32/include/c++)
 set(CMAKE_C_FLAGS_INIT "-isystem /usr/share/mingw-w64/include")
 set(CMAKE_CXX_FLAGS_INIT "-nostdinc++ -isystem ${libstdcxx_headers} -isystem ${libstdcxx_headers}/x86_64-w64-mingw32 -isystem /usr/share/mingw-w64/include")
-set(CMAKE_RC_FLAGS_INIT "--target=${LAUNCHER_TRIPLET} --preprocessor-arg=-I/usr/share/mingw-w64/include")
+# llvm-windres does not carry the scripts' code_page pragma into the files
+# they include: the texts are UTF-8 throughout.
+set(CMAKE_RC_FLAGS_INIT "--target=${LAUNCHER_TRIPLET} --codepage=65001 --preprocessor-arg=-I/usr/share/mingw-w64/include")
 # No start-up files, no default libraries: what an image links is named.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -nostartfiles -nostdlib")
+# lld reserves 1 MB of stack for the main thread where GNU ld reserves 2 MB:
+# the images ask for the same as the other builds'.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -nostartfiles -nostdlib -Wl,--stack,2097152")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld -nostartfiles -nostdlib")
 # Nothing links before the import libraries exist.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

@@ -50,20 +50,36 @@ bool Launcher::initialize() {
     return settleRuntime();
 }
 
-bool Launcher::settleRuntime() {
+// The runtime of this build or of its "Pair Product"; with forArm64Companion
+// once more, for an ARM64 runtime that only the "Pair Product ARM64"
+// companion can run, when none of those fits.
+bool Launcher::findRuntime(bool forArm64Companion) {
+    if (forArm64Companion) {
+        if (arm64Companion.path.empty() || kOwnMachine == kMachineArm64) return false;
+        trace({L"no runtime for this build: an ARM64 one for Pair Product ARM64"});
+    }
+    auto verdictFor = [forArm64Companion](const std::wstring& library) {
+        return forArm64Companion ? notArm64Verdict(library) : foreignMachineVerdict(library);
+    };
+    auto found = [this, forArm64Companion] {
+        if (forArm64Companion) {
+            pairProductNeeded = false;
+            arm64Companion.needed = true;
+        }
+        return true;
+    };
     std::wstring runtimeHome;
     if (!jrePath.empty()) {
         runtimeHome = withTrailingBackslash(jrePath);
         vmLibraryPath = selectVmLibrary(runtimeHome, jvmType);
-        const wchar_t* verdict = vmLibraryPath.empty() ? kNoVmLibrary : foreignMachineVerdict(vmLibraryPath);
+        const wchar_t* verdict = vmLibraryPath.empty() ? kNoVmLibrary : verdictFor(vmLibraryPath);
         if (verdict != nullptr) vmLibraryPath.clear();
         traceCandidate(L"JRE Path", std::wstring(), traced(runtimeHome, embeddedOrigins.jrePath), nullptr, verdict);
         if (!vmLibraryPath.empty()) {
             checkVmLibraryMachine();
-            return true;
+            return found();
         }
     }
-
     if (moduleFolder(runtimeHome)) {
         if (!runtimeHome.empty() && hasJavaDll(runtimeHome)) {
             // the executable's own folder is the runtime
@@ -76,19 +92,24 @@ bool Launcher::settleRuntime() {
         // Taken as the launcher's own whatever its machine, unless no build
         // of it could load it.
         vmLibraryPath = selectVmLibrary(runtimeHome, jvmType);
-        const wchar_t* verdict = vmLibraryPath.empty() ? kNoVmLibrary : foreignMachineVerdict(vmLibraryPath);
+        const wchar_t* verdict = vmLibraryPath.empty() ? kNoVmLibrary : verdictFor(vmLibraryPath);
         if (verdict != nullptr) vmLibraryPath.clear();
         if (!runtimeHome.empty()) traceCandidate(L"own folder", std::wstring(), runtimeHome, nullptr, verdict);
-        if (!vmLibraryPath.empty()) return true;
+        if (!vmLibraryPath.empty()) return found();
     }
 
-    RuntimeLocator locator(*this);
+    RuntimeLocator locator(*this, forArm64Companion);
     bool registered = locator.search(RegistryView::Own, runtimeHome, runtimeVersion) ||
                       locator.search(RegistryView::Other, runtimeHome, runtimeVersion);
     if (registered || locator.searchJavaHome(runtimeHome, runtimeVersion)) {
         vmLibraryPath = selectVmLibrary(runtimeHome, jvmType);
-        if (!vmLibraryPath.empty()) return true;
+        if (!vmLibraryPath.empty()) return found();
     }
+    return false;
+}
+
+bool Launcher::settleRuntime() {
+    if (findRuntime(false) || findRuntime(true)) return true;
 
     std::wstring message = formatMessage(loadText(jvmType == 1 ? kRuntimeNotFoundServer : kRuntimeNotFound),
                                          {versionRequirementPhrase(minimumVersion, maximumVersion)});

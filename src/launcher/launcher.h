@@ -32,6 +32,7 @@ public:
 
     bool initialize();
     bool settleRuntime();
+    bool findRuntime(bool forArm64Companion);
     int run();
     bool startSplash();
     void closeSplash();
@@ -156,6 +157,14 @@ public:
     OneShotCall nativeSplashClose;
     KernelHandle startedEvent;
     bool pairProductNeeded = false;
+    // "Pair Product ARM64": the native ARM64 launcher that runs the
+    // application when the only runtime that fits is an ARM64 one, which
+    // neither this build nor its companion can load.
+    struct Arm64Companion {
+        std::wstring path;
+        bool embedded = false;  // named by the embedded settings
+        bool needed = false;
+    } arm64Companion;
     bool vendorRegistry = false;
     bool useJavaHome = false;
     RuntimeNotFoundSettings runtimeNotFound;

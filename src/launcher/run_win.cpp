@@ -56,7 +56,7 @@ BOOL WINAPI leaveConsoleEventToCompanion(DWORD) { return TRUE; }
 
 // A 64-bit runtime cannot be loaded here: the companion launcher runs it
 // with this process's own command line.
-int runCompanion(Launcher& launcher) {
+int runCompanion(Launcher& launcher, const std::wstring& companion, bool embedded) {
     std::wstring commandLine = GetCommandLineW();
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
@@ -80,7 +80,7 @@ int runCompanion(Launcher& launcher) {
         // Without the process's own block, none at all rather than one with the variable.
         environment = strings ? environmentBlockWithout(strings.get(), L"LX_TRACE") : std::wstring(2, L'\0');
     }
-    if (!CreateProcessW(launcher.pairProduct.c_str(), &commandLine[0], nullptr, nullptr, console,
+    if (!CreateProcessW(companion.c_str(), &commandLine[0], nullptr, nullptr, console,
                         environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
                         environment.empty() ? nullptr : &environment[0], nullptr, &startup, &started)) {
         showWindowsError(launcher.messageOwner, kCompanionNotStarted, GetLastError());
@@ -88,7 +88,7 @@ int runCompanion(Launcher& launcher) {
     }
     KernelHandle process(started.hProcess);
     KernelHandle thread(started.hThread);
-    trace({L"companion ", launcher.traced(launcher.pairProduct, launcher.embeddedOrigins.pairProduct), untraced ? L" started, not traced" : L" started"});
+    trace({L"companion ", launcher.traced(companion, embedded), untraced ? L" started, not traced" : L" started"});
     if (!launcher.pairReturnCode && !console) return 0;
     if (console) SetConsoleCtrlHandler(&leaveConsoleEventToCompanion, TRUE);
     WaitForSingleObject(process.get(), INFINITE);
@@ -111,14 +111,16 @@ int Launcher::run() {
         trace({L"VM library ", traced(vmLibraryPath, fromSetting && embeddedOrigins.jrePath),
                L" machine ", machineName(machine)});
     }
-    if (pairProductNeeded) {
+    if (pairProductNeeded || arm64Companion.needed) {
+        const std::wstring& companion = arm64Companion.needed ? arm64Companion.path : pairProduct;
+        bool embedded = arm64Companion.needed ? arm64Companion.embedded : embeddedOrigins.pairProduct;
         // The service manager watches this process, not a companion it
         // would start: the companion must be the service itself.
         if (service != nullptr) {
-            showFormattedError(messageOwner, loadText(kServiceStartsNoCompanion), {traced(pairProduct, embeddedOrigins.pairProduct)});
+            showFormattedError(messageOwner, loadText(kServiceStartsNoCompanion), {traced(companion, embedded)});
             return -1;
         }
-        return runCompanion(*this);
+        return runCompanion(*this, companion, embedded);
     }
 
     if (singleInstance && !isPrimaryInstance) return awaitFirstInstanceAnswer();

@@ -20,3 +20,6 @@ bool imageMachineOf(const std::wstring& path, unsigned short& machine);
 // with error 193. Null for any other, and for a file whose headers cannot
 // be read.
 const wchar_t* foreignMachineVerdict(const std::wstring& library);
+// In the search for the "Pair Product ARM64" companion: why a VM library is
+// passed over that is no ARM64 image. Null for an ARM64 one.
+const wchar_t* notArm64Verdict(const std::wstring& library);

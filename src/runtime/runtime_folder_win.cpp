@@ -48,7 +48,16 @@ bool imageMachineOf(const std::wstring& path, unsigned short& machine) {
 const wchar_t* foreignMachineVerdict(const std::wstring& library) {
     unsigned short machine = 0;
     if (!imageMachineOf(library, machine) || machine == kOwnMachine || machine == kCompanionMachine) return nullptr;
-    return machine == kMachineArm64 ? L"ARM64 machine type" : L"machine type of neither build";
+    if (machine == kMachineArm64) return L"ARM64 machine type";
+    // Only the ARM64 build meets one: x64 is the other builds' own.
+    if (machine == kMachineAmd64) return L"x64 machine type";
+    return L"machine type of neither build";
+}
+
+const wchar_t* notArm64Verdict(const std::wstring& library) {
+    unsigned short machine = 0;
+    if (imageMachineOf(library, machine) && machine == kMachineArm64) return nullptr;
+    return L"no ARM64 machine type";
 }
 
 void Launcher::checkVmLibraryMachine() {

@@ -14,7 +14,10 @@ class Launcher;
 
 class RuntimeLocator {
 public:
-    explicit RuntimeLocator(Launcher& launcher) : launcher_(launcher) {}
+    // forArm64Companion: only ARM64 runtimes count, which the "Pair Product
+    // ARM64" companion runs; they are registered in the 64-bit view alone.
+    explicit RuntimeLocator(Launcher& launcher, bool forArm64Companion = false)
+        : launcher_(launcher), forArm64Companion_(forArm64Companion) {}
 
     // Found: home (ending in a backslash) and version are set; the other
     // view is searched only for a companion launcher, and a runtime found
@@ -36,6 +39,8 @@ private:
     bool readCandidate(const RegistryRoot& root, const std::wstring& name, RegistryView view,
                        std::wstring& home, bool& hasServerVm);
     SearchPreferences preferences() const;
+    const wchar_t* machineVerdict(const std::wstring& library) const;
 
     Launcher& launcher_;
+    bool forArm64Companion_;
 };

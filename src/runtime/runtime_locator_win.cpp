@@ -95,8 +95,14 @@ SearchPreferences RuntimeLocator::preferences() const {
     return p;
 }
 
+const wchar_t* RuntimeLocator::machineVerdict(const std::wstring& library) const {
+    return forArm64Companion_ ? notArm64Verdict(library) : foreignMachineVerdict(library);
+}
+
 bool RuntimeLocator::search(RegistryView view, std::wstring& home, JavaVersion& version) {
-    if (view == RegistryView::Other && launcher_.pairProduct.empty()) return false;
+    if (forArm64Companion_ ? (view == RegistryView::Own) != kOwnViewIs64Bit
+                           : view == RegistryView::Other && launcher_.pairProduct.empty())
+        return false;
 
     SearchPreferences p = preferences();
     std::vector<RuntimeCandidate> candidates;
@@ -110,7 +116,7 @@ bool RuntimeLocator::search(RegistryView view, std::wstring& home, JavaVersion& 
     if (isTracing()) trace({L"chosen by rank: ", chosen.home.c_str()});
     home = chosen.home;
     version = chosen.version;
-    if (view == RegistryView::Other) launcher_.pairProductNeeded = true;
+    if (view == RegistryView::Other && !forArm64Companion_) launcher_.pairProductNeeded = true;
     return true;
 }
 
@@ -128,7 +134,7 @@ void RuntimeLocator::scanRoot(const RegistryRoot& root, RegistryView view,
             if (readCandidate(root, name, view, candidate.home, candidate.hasServerVm)) {
                 // The view tells x86 from x64, but on Windows on ARM the
                 // 64-bit view names ARM64 runtimes too.
-                verdict = foreignMachineVerdict(selectVmLibrary(candidate.home, jvmTypeForRoot(root, launcher_.jvmType)));
+                verdict = machineVerdict(selectVmLibrary(candidate.home, jvmTypeForRoot(root, launcher_.jvmType)));
                 if (verdict == nullptr) {
                     candidate.preferred = isPreferredCandidate(root, p);
                     candidates.push_back(candidate);
@@ -187,7 +193,8 @@ const wchar_t* RuntimeLocator::refusal(const std::wstring& home, bool versionKno
     if (!hasJavaDll(home)) return L"no bin\\java.dll";
     std::wstring library = selectVmLibrary(home, launcher_.jvmType, &hasServerVm);
     if (library.empty()) return L"no VM library of the JVM Type";
-    if (const wchar_t* foreign = foreignMachineVerdict(library)) return foreign;
+    if (const wchar_t* foreign = machineVerdict(library)) return foreign;
+    if (forArm64Companion_) return nullptr;
     // HKEY_CURRENT_USER\Software is one key for both views: the view alone
     // does not tell a runtime's machine type.
     unsigned short machine;

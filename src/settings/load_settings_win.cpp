@@ -130,6 +130,8 @@ bool Launcher::loadSettings() {
     readSetting(layered, kRuntimeSection, L"Library Path", libraryPath);
     readSetting(layered, kApplicationSection, L"Pair Product", pairProduct);
     embeddedOrigins.pairProduct = settings.lastValueEmbedded;
+    readSetting(layered, kApplicationSection, L"Pair Product ARM64", arm64Companion.path);
+    arm64Companion.embedded = settings.lastValueEmbedded;
     pairReturnCode = isYesSetting(layered, kApplicationSection, L"Pair Return Code");
     vendorRegistry = isYesSetting(layered, kRuntimeSection, L"Vendor Registry");
     useJavaHome = isYesSetting(layered, kRuntimeSection, L"Use JAVA_HOME");

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "arch_cases.h"
 #include "single_instance_app.h"
 #include "standin_app.h"
 #include "standin_runtime.h"
@@ -105,9 +106,10 @@ const ExceptionCase kExceptionCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, ConsoleLauncherException,
                          testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kExceptionCases)),
-                         [](const testing::TestParamInfo<ConsoleLauncherException::ParamType>& info) {
-                             return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-                         });
+                         archAndCaseName<ConsoleLauncherException::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Arm64, ConsoleLauncherException,
+                         testing::Combine(testing::Values(Arch::arm64), testing::ValuesIn(kExceptionCases)),
+                         archAndCaseName<ConsoleLauncherException::ParamType>);
 
 // What the windowed launcher shows in a box reaches standard error as UTF-8,
 // byte for byte, with the same exit code.
@@ -158,9 +160,10 @@ TEST_P(ConsoleLauncherMessage, GoesToStandardErrorWithoutAWindow) {
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, ConsoleLauncherMessage,
                          testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kMessages)),
-                         [](const testing::TestParamInfo<ConsoleLauncherMessage::ParamType>& info) {
-                             return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-                         });
+                         archAndCaseName<ConsoleLauncherMessage::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Arm64, ConsoleLauncherMessage,
+                         testing::Combine(testing::Values(Arch::arm64), testing::ValuesIn(kMessages)),
+                         archAndCaseName<ConsoleLauncherMessage::ParamType>);
 
 // Message 209 does not stop the run: the launch goes on to main whether
 // the text could be written or not.
@@ -218,19 +221,29 @@ TEST_P(ConsoleLauncher, LaterStartOfASingleInstanceEndsWithTheFirstInstancesAnsw
 // with its exit code even without "Pair Return Code".
 TEST_P(ConsoleLauncher, CompanionWritesToTheCallersPipesAndItsExitCodeIsPassedOn) {
     Arch arch = GetParam();
+    // The arm64 build's companion is the x86 one, which the arm64 Wine cannot
+    // run: there an x86 runtime makes it start a companion that is the arm64
+    // console launcher again, with an ARM64 runtime of its own.
     Arch other = arch == Arch::x86 ? Arch::x64 : Arch::x86;
+    Arch companionArch = arch == Arch::arm64 ? Arch::arm64 : other;
     AppFolder app(arch, AppFolder::Console{});
     fs::path runtime = app.path().parent_path() / "Java Other Bits";
     copyStandinRuntime(other, runtime);
-    writeStandinConfig(runtime, "MainPrint=vom Partner\\r\\n\r\nMainExitCode=5\r\n");
+    fs::path companionRuntime = runtime;
+    if (companionArch != other) {
+        companionRuntime = app.path().parent_path() / "Java of the companion";
+        copyStandinRuntime(companionArch, companionRuntime);
+    }
+    writeStandinConfig(companionRuntime, "MainPrint=vom Partner\\r\\n\r\nMainExitCode=5\r\n");
     fs::path companion = app.path() / "companion.exe";
-    fs::copy_file(consoleLauncherExe(other), companion);
+    fs::copy_file(consoleLauncherExe(companionArch), companion);
     app.writeFile("app.jar", "");
-    std::string runtimeLines = "[Java Runtime Environment]\r\nMain Class=com.example.App\r\nJRE Path=" +
-                               windowsPath(runtime) + "\r\n";
-    app.writeSettings(runtimeLines + "\r\n[Application]\r\nPair Product=" + windowsPath(companion) +
+    auto runtimeLines = [](const fs::path& home) {
+        return "[Java Runtime Environment]\r\nMain Class=com.example.App\r\nJRE Path=" + windowsPath(home) + "\r\n";
+    };
+    app.writeSettings(runtimeLines(runtime) + "\r\n[Application]\r\nPair Product=" + windowsPath(companion) +
                       "\r\n\r\n[Class Path]\r\nClass Path=app.jar\r\n");
-    app.writeFile("companion.ini", runtimeLines + "\r\n[Class Path]\r\nClass Path=app.jar\r\n");
+    app.writeFile("companion.ini", runtimeLines(companionRuntime) + "\r\n[Class Path]\r\nClass Path=app.jar\r\n");
 
     LaunchResult result = runLauncher(app, {"eins"}, {}, captured());
 
@@ -238,8 +251,9 @@ TEST_P(ConsoleLauncher, CompanionWritesToTheCallersPipesAndItsExitCodeIsPassedOn
     EXPECT_EQ(result.exitCode, 5u) << result;
     EXPECT_EQ(result.standardOutput, "vom Partner\r\n") << result;
     EXPECT_TRUE(result.windows.empty()) << result;
-    EXPECT_EQ(StandinRecord(runtime).mainCalls(), std::vector<std::vector<std::string>>{{"eins"}})
-        << StandinRecord(runtime).text();
+    EXPECT_EQ(StandinRecord(companionRuntime).mainCalls(), std::vector<std::vector<std::string>>{{"eins"}})
+        << StandinRecord(companionRuntime).text();
+    if (companionRuntime != runtime) EXPECT_FALSE(StandinRecord(runtime).exists()) << StandinRecord(runtime).text();
 }
 
 // Ctrl+C reaches the VM's own console handler while main runs: the launcher
@@ -265,7 +279,9 @@ TEST_P(ConsoleLauncher, CtrlCReachesTheVmsHandlerWhoseExitCodeTheCallerGets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, ConsoleLauncher, testing::Values(Arch::x86, Arch::x64),
-                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+                         archParamName);
+INSTANTIATE_TEST_SUITE_P(Arm64, ConsoleLauncher, testing::Values(Arch::arm64),
+                         archParamName);
 
 }  // namespace
 }  // namespace e2e

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "arch_cases.h"
 #include "standin_app.h"
 
 namespace e2e {
@@ -93,9 +94,10 @@ TEST_P(ExceptionReport, ShowsTheTraceAndEndsAsAnswered) {
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, ExceptionReport,
                          testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kAnswers)),
-                         [](const testing::TestParamInfo<ExceptionReport::ParamType>& info) {
-                             return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-                         });
+                         archAndCaseName<ExceptionReport::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Arm64, ExceptionReport,
+                         testing::Combine(testing::Values(Arch::arm64), testing::ValuesIn(kAnswers)),
+                         archAndCaseName<ExceptionReport::ParamType>);
 
 class ExceptionReportCases : public testing::TestWithParam<Arch> {};
 
@@ -152,7 +154,9 @@ TEST_P(ExceptionReportCases, EmptyStackTraceShowsNothingAndCountsAsIgnore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, ExceptionReportCases, testing::Values(Arch::x86, Arch::x64),
-                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+                         archParamName);
+INSTANTIATE_TEST_SUITE_P(Arm64, ExceptionReportCases, testing::Values(Arch::arm64),
+                         archParamName);
 
 }  // namespace
 }  // namespace e2e

@@ -2,6 +2,7 @@
 // ends with -1; with the class in the embedded settings it goes on.
 #include <gtest/gtest.h>
 
+#include "arch_cases.h"
 #include "launcher_run.h"
 
 namespace e2e {
@@ -57,6 +58,10 @@ std::string caseName(const testing::TestParamInfo<MissingMainClass::ParamType>& 
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, MissingMainClass,
                          testing::Combine(testing::Values(Arch::x86, Arch::x64),
+                                          testing::ValuesIn(kWithoutMainClass)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Arm64, MissingMainClass,
+                         testing::Combine(testing::Values(Arch::arm64),
                                           testing::ValuesIn(kWithoutMainClass)),
                          caseName);
 
@@ -126,7 +131,9 @@ TEST_P(EmbeddedMainClass, StaysClosedUnderAnotherUpgradeCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, EmbeddedMainClass, testing::Values(Arch::x86, Arch::x64),
-                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+                         archParamName);
+INSTANTIATE_TEST_SUITE_P(Arm64, EmbeddedMainClass, testing::Values(Arch::arm64),
+                         archParamName);
 
 }  // namespace
 }  // namespace e2e

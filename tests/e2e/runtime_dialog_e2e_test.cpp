@@ -3,6 +3,7 @@
 // declines, ends with -1.
 #include <gtest/gtest.h>
 
+#include "arch_cases.h"
 #include "launcher_run.h"
 
 namespace e2e {
@@ -73,9 +74,10 @@ TEST_P(RuntimeDialogText, SaysWhatIsNeededWithOkDisabled) {
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, RuntimeDialogText,
                          testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kRequirements)),
-                         [](const testing::TestParamInfo<RuntimeDialogText::ParamType>& info) {
-                             return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-                         });
+                         archAndCaseName<RuntimeDialogText::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Arm64, RuntimeDialogText,
+                         testing::Combine(testing::Values(Arch::arm64), testing::ValuesIn(kRequirements)),
+                         archAndCaseName<RuntimeDialogText::ParamType>);
 
 // Abbrechen, the close box (both ways it arrives) and Escape all decline.
 class RuntimeDialogDeclined : public testing::TestWithParam<std::tuple<Arch, const char*>> {};

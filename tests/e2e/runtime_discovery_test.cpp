@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "arch_cases.h"
 #include "launcher_run.h"
 #include "standin_runtime.h"
 
@@ -76,9 +77,10 @@ const JrePathCase kJrePathCases[] = {{"TrailingBackslash", "\\"}, {"NoTrailingBa
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, JrePathDiscovery,
                          testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kJrePathCases)),
-                         [](const testing::TestParamInfo<JrePathDiscovery::ParamType>& info) {
-                             return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-                         });
+                         archAndCaseName<JrePathDiscovery::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Arm64, JrePathDiscovery,
+                         testing::Combine(testing::Values(Arch::arm64), testing::ValuesIn(kJrePathCases)),
+                         archAndCaseName<JrePathDiscovery::ParamType>);
 
 // Once the per-user settings file exists (a runtime was picked before),
 // its "JRE Path" is the one that counts, not that of the settings file.
@@ -168,7 +170,7 @@ TEST_P(RegistryDiscovery, RunsTheRegisteredRuntime) {
     fs::path home = app.path().parent_path() / entry.runtimeAt;
     copyStandinRuntime(arch, home);
     std::string version = std::string(entry.version) + (arch == Arch::x86 ? "1" : "2");
-    RegisteredRuntime registered(ownRegistryView(arch), entry.root, version,
+    RegisteredRuntime registered(registryPrefixOf(arch), ownRegistryView(arch), entry.root, version,
                                  windowsPath(app.path().parent_path()) + "\\" + entry.javaHome);
     ASSERT_EQ(registered.error(), "");
     std::string jvmType = *entry.jvmType ? std::string("JVM Type=") + entry.jvmType + "\r\n" : std::string();
@@ -181,9 +183,10 @@ TEST_P(RegistryDiscovery, RunsTheRegisteredRuntime) {
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, RegistryDiscovery,
                          testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kRegistryCases)),
-                         [](const testing::TestParamInfo<RegistryDiscovery::ParamType>& info) {
-                             return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-                         });
+                         archAndCaseName<RegistryDiscovery::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Arm64, RegistryDiscovery,
+                         testing::Combine(testing::Values(Arch::arm64), testing::ValuesIn(kRegistryCases)),
+                         archAndCaseName<RegistryDiscovery::ParamType>);
 
 // A runtime registered only in the other bitness's view is not looked for
 // without a "Pair Product" to run it: the user is asked for a runtime.
@@ -192,7 +195,7 @@ TEST_P(RuntimeDiscovery, OtherRegistryViewNeedsAPairProduct) {
     fs::path home = outside(app, "other-bits");
     copyStandinRuntime(arch(), home);
     std::string version = arch() == Arch::x86 ? "70001.31" : "70001.32";
-    RegisteredRuntime registered(otherRegistryView(arch()), kJavaSoftJre, version, windowsPath(home));
+    RegisteredRuntime registered(registryPrefixOf(arch()), otherRegistryView(arch()), kJavaSoftJre, version, windowsPath(home));
     ASSERT_EQ(registered.error(), "");
     writeApplication(app, "Minimum Version=" + version + "\r\nMaximum Version=" + version + "\r\n");
 
@@ -213,8 +216,8 @@ TEST_P(RuntimeDiscovery, ModulesPassOverAJava8RuntimeForAnElevenOne) {
     copyStandinRuntime(arch(), eight);
     copyStandinRuntime(arch(), eleven);
     std::string bits = arch() == Arch::x86 ? "1" : "2";
-    RegisteredRuntime old(ownRegistryView(arch()), kJavaSoftJre, "1.8.77001." + bits, windowsPath(eight));
-    RegisteredRuntime current(ownRegistryView(arch()), kJavaSoftJre, "11.77001." + bits, windowsPath(eleven));
+    RegisteredRuntime old(registryPrefixOf(arch()), ownRegistryView(arch()), kJavaSoftJre, "1.8.77001." + bits, windowsPath(eight));
+    RegisteredRuntime current(registryPrefixOf(arch()), ownRegistryView(arch()), kJavaSoftJre, "11.77001." + bits, windowsPath(eleven));
     ASSERT_EQ(old.error(), "");
     ASSERT_EQ(current.error(), "");
     // The highest version below the limit, whichever tests run beside this one.
@@ -255,6 +258,7 @@ TEST_P(RuntimeDiscovery, ModulesOnAJava8RuntimeOfJrePathSayWhatIsNeeded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, RuntimeDiscovery, testing::Values(Arch::x86, Arch::x64), archCaseName);
+INSTANTIATE_TEST_SUITE_P(Arm64, RuntimeDiscovery, testing::Values(Arch::arm64), archCaseName);
 
 }  // namespace
 }  // namespace e2e

@@ -7,6 +7,7 @@
 #include <future>
 #include <thread>
 
+#include "arch_cases.h"
 #include "single_instance_app.h"
 
 namespace e2e {
@@ -287,7 +288,9 @@ TEST_P(SingleInstance, LaterStartThatCannotHandOverEndsWithMinusOne) {
     std::replace(name.begin(), name.end(), '\\', '_');
     const fs::path hold = app.folder().path() / "channel-held";
     std::future<ProcessResult> holder = std::async(std::launch::async, [&] {
-        return runProcess({wine64().string(), probeExe().string(), "channel", name, windowsPath(hold)}, 180s);
+        std::vector<std::string> argv = wineCommand(GetParam());
+        argv.insert(argv.end(), {probeExe(GetParam()).string(), "channel", name, windowsPath(hold)});
+        return runProcess(argv, 180s);
     });
     struct Release {
         const fs::path& hold;
@@ -354,6 +357,7 @@ TEST_P(SingleInstance, ServiceNeverUsesTheChannel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, SingleInstance, testing::Values(Arch::x86, Arch::x64), archCaseName);
+INSTANTIATE_TEST_SUITE_P(Arm64, SingleInstance, testing::Values(Arch::arm64), archCaseName);
 
 }  // namespace
 }  // namespace e2e

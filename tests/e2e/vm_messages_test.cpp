@@ -4,6 +4,7 @@
 // not stop the run; a program that ends the process itself sets the code.
 #include <gtest/gtest.h>
 
+#include "arch_cases.h"
 #include "standin_app.h"
 
 namespace e2e {
@@ -116,9 +117,10 @@ TEST_P(VmFailureMessage, IsShownWordForWordWithTheExitCode) {
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, VmFailureMessage,
                          testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kCases)),
-                         [](const testing::TestParamInfo<VmFailureMessage::ParamType>& info) {
-                             return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-                         });
+                         archAndCaseName<VmFailureMessage::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Arm64, VmFailureMessage,
+                         testing::Combine(testing::Values(Arch::arm64), testing::ValuesIn(kCases)),
+                         archAndCaseName<VmFailureMessage::ParamType>);
 
 }  // namespace
 }  // namespace e2e

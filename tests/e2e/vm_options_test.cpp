@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "arch_cases.h"
 #include "standin_app.h"
 
 namespace e2e {
@@ -126,6 +127,9 @@ std::string caseName(const testing::TestParamInfo<VmOptionList::ParamType>& info
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, VmOptionList,
                          testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kCases)),
+                         caseName);
+INSTANTIATE_TEST_SUITE_P(Arm64, VmOptionList,
+                         testing::Combine(testing::Values(Arch::arm64), testing::ValuesIn(kCases)),
                          caseName);
 
 class PathOutsideTheCodePage : public testing::TestWithParam<Arch> {};
@@ -244,7 +248,9 @@ TEST_P(MachineRelativeSizes, FreeAddressSpacePercentageIsExact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, MachineRelativeSizes, testing::Values(Arch::x86, Arch::x64),
-                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+                         archParamName);
+INSTANTIATE_TEST_SUITE_P(Arm64, MachineRelativeSizes, testing::Values(Arch::arm64),
+                         archParamName);
 
 // The stack the executable asks for its threads by default (the PE header's
 // SizeOfStackReserve): what a thread created with stack size 0 gets.
@@ -303,9 +309,10 @@ TEST_P(LauncherThreadStack, IsTheSizeAskedForOrTheDefault) {
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, LauncherThreadStack,
                          testing::Combine(testing::Values(Arch::x86, Arch::x64), testing::ValuesIn(kStackCases)),
-                         [](const testing::TestParamInfo<LauncherThreadStack::ParamType>& info) {
-                             return archName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-                         });
+                         archAndCaseName<LauncherThreadStack::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Arm64, LauncherThreadStack,
+                         testing::Combine(testing::Values(Arch::arm64), testing::ValuesIn(kStackCases)),
+                         archAndCaseName<LauncherThreadStack::ParamType>);
 
 // The native library path leads the list: the setting's folders (expanded),
 // the launcher's folder, ".", the Path the process had, the runtime's lib.
