@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the three presets and runs every test (unit, Windows under Wine,
+# Builds the four presets and runs every test (unit, Windows under Wine,
 # end-to-end, JVM) through ctest. Ends with the line "N passed, M failed"
 # (", S skipped" when anything was skipped), counted per test case
 # (scripts/lib/test-summary.sh), with the skipped and failed tests named
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 trap 'bash tests/rig/wine-session.sh stop build/native/rig >/dev/null 2>&1' EXIT
 
 build_failed=()
-for preset in x86 x64 native; do
+for preset in x86 x64 arm64 native; do
   # Keep going past a broken target so the rest can still be tested.
   if ! { cmake --preset "$preset" && cmake --build --preset "$preset" -- -k 0; }; then
     build_failed+=("build.$preset")

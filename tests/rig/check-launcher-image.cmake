@@ -4,7 +4,8 @@
 # system's files are named: Wine's loader looks for the name as written
 # first) and whose checksum is right, and (with MAX_SIZE) it is no larger
 # than that.
-#   cmake -DIMAGE=launcher.exe -DOBJDUMP=objdump [-DMAX_SIZE=bytes] [-DSUBSYSTEM=console] -P check-launcher-image.cmake
+#   cmake -DIMAGE=launcher.exe -DOBJDUMP=objdump [-DMAX_SIZE=bytes] [-DSUBSYSTEM=console]
+#         [-DSIZE_REFERENCE=other.exe -DMAX_PERCENT=n] -P check-launcher-image.cmake
 cmake_minimum_required(VERSION 3.25)
 set(allowed kernel32 user32 gdi32 advapi32 msvcrt)
 set(bound_on_first_use shell32 shlwapi comctl32 ole32 oleaut32 gdiplus)
@@ -87,6 +88,17 @@ file(SIZE ${IMAGE} size)
 message(STATUS "${IMAGE} size: ${size} bytes")
 if(MAX_SIZE AND size GREATER MAX_SIZE)
   list(APPEND problems "it is ${size} bytes, more than ${MAX_SIZE}")
+endif()
+# With SIZE_REFERENCE and MAX_PERCENT: no larger than that share of another image.
+if(SIZE_REFERENCE)
+  file(SIZE ${SIZE_REFERENCE} reference)
+  math(EXPR percent "${size} * 100 / ${reference}")
+  message(STATUS "${IMAGE} is ${percent} % of ${SIZE_REFERENCE} (${reference} bytes)")
+  math(EXPR scaled "${size} * 100")
+  math(EXPR limit "${reference} * ${MAX_PERCENT}")
+  if(scaled GREATER limit)
+    list(APPEND problems "it is ${percent} % of ${SIZE_REFERENCE}, more than ${MAX_PERCENT} %")
+  endif()
 endif()
 
 if(problems)
