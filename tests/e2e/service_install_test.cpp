@@ -57,7 +57,7 @@ TEST_P(ServiceInstall, WritesTheSettingsAndRemovesThemAgain) {
     EXPECT_EQ(removed.exitCode, 0u) << removed;
     EXPECT_NE(outcomeText(removed).find("Der Dienst " + service.name() + " ist entfernt."), std::string::npos)
         << removed;
-    EXPECT_FALSE(queryService(service.name()).exists);
+    EXPECT_FALSE(queryService(service.name(), service.prefix()).exists);
     EXPECT_EQ(registryValue(registryText(eventSourceKey(service.name())), "EventMessageFile"), "");
 
     LaunchResult gone = service.command("--uninstall-service");
@@ -98,7 +98,7 @@ TEST_P(ServiceInstall, RefusedSettingsLeaveNoServiceBehind) {
         LaunchResult installed = service.command("--install-service");
         EXPECT_EQ(installed.exitCode, c.exitCode) << c.lines << installed;
         EXPECT_NE(outcomeText(installed).find(c.says), std::string::npos) << c.lines << installed;
-        EXPECT_FALSE(queryService(service.name()).exists) << c.lines;
+        EXPECT_FALSE(queryService(service.name(), service.prefix()).exists) << c.lines;
         EXPECT_EQ(registryValue(registryText(eventSourceKey(service.name())), "EventMessageFile"), "") << c.lines;
     }
 }

@@ -52,7 +52,7 @@ TEST_P(ServiceRun, TheSettingsFileCanBeEditedWhileTheServiceRuns) {
     // A Windows program's write, which the file's sharing applies to.
     fs::path settings = service.app().folder().settingsPath();
     ProcessResult edited =
-        runProcess({wine64().string(), "cmd", "/c", "echo ; edited>>" + windowsPath(settings)}, 60s);
+        runProcess(withWine(arch(), {"cmd", "/c", "echo ; edited>>" + windowsPath(settings)}), 60s);
     EXPECT_EQ(edited.exitStatus, 0) << edited.output;
     EXPECT_NE(service.app().folder().readFile(settings.filename().string()).find("; edited"), std::string::npos);
     EXPECT_EQ(service.stop().state, kStopped);
@@ -123,11 +123,12 @@ TEST_P(ServiceRun, AStopMethodThatNeverReturnsIsCutOffAfterTheStopTimeout) {
 }
 
 // The checkpoints seen while the service is in a pending state, until it leaves it.
-std::vector<std::uint32_t> pendingCheckPoints(const std::string& name, int pending) {
+std::vector<std::uint32_t> pendingCheckPoints(const ServiceApp& service, int pending) {
     std::vector<std::uint32_t> seen;
     auto end = std::chrono::steady_clock::now() + 60s;
-    for (ServiceState state = queryService(name); state.state == pending && std::chrono::steady_clock::now() < end;
-         state = queryService(name)) {
+    for (ServiceState state = queryService(service.name(), service.prefix());
+         state.state == pending && std::chrono::steady_clock::now() < end;
+         state = queryService(service.name(), service.prefix())) {
         EXPECT_GT(state.waitHint, 1000u) << state.text;  // longer than a checkpoint's second
         if (seen.empty() || seen.back() != state.checkPoint) seen.push_back(state.checkPoint);
         std::this_thread::sleep_for(100ms);
@@ -156,17 +157,17 @@ TEST_P(ServiceRun, PendingStatesRaiseTheirCheckpointEverySecond) {
                        waitsForEnd(service.app().windowsFolder()) +
                            "CreateDelayMillis=4000\r\nStopMethod=shutdown\r\nStopMethodBlocks=yes\r\n");
     service.install();
-    runSc({"start", service.name()});
-    std::vector<std::uint32_t> starting = pendingCheckPoints(service.name(), kStartPending);
+    runSc({"start", service.name()}, service.prefix());
+    std::vector<std::uint32_t> starting = pendingCheckPoints(service, kStartPending);
     EXPECT_TRUE(risesEachTime(starting)) << listed(starting);
-    ServiceState running = queryService(service.name());
+    ServiceState running = queryService(service.name(), service.prefix());
     ASSERT_EQ(running.state, kRunning) << running.text << service.app().record();
     EXPECT_EQ(running.checkPoint, 0u) << running.text;
     service.awaitMainCall();
-    runSc({"stop", service.name()});
-    std::vector<std::uint32_t> stopping = pendingCheckPoints(service.name(), kStopPending);
+    runSc({"stop", service.name()}, service.prefix());
+    std::vector<std::uint32_t> stopping = pendingCheckPoints(service, kStopPending);
     EXPECT_TRUE(risesEachTime(stopping)) << listed(stopping);
-    EXPECT_EQ(awaitState(service.name(), kStopped).serviceExitCode, 1460u);
+    EXPECT_EQ(awaitState(service.name(), kStopped, 90s, service.prefix()).serviceExitCode, 1460u);
 }
 
 TEST_P(ServiceRun, SystemExitCodeBecomesTheServicesOwnErrorCode) {
@@ -242,6 +243,9 @@ TEST_P(ServiceRun, APairedApplicationStartsNoCompanionAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(BothArchsBothImages, ServiceRun,
                          testing::Combine(testing::Values(Arch::x86, Arch::x64),
                                           testing::Values(Image::windowed, Image::console)),
+                         archAndImageName);
+INSTANTIATE_TEST_SUITE_P(Arm64BothImages, ServiceRun,
+                         testing::Combine(testing::Values(Arch::arm64), testing::Values(Image::windowed, Image::console)),
                          archAndImageName);
 
 // --- not started by the service manager ---------------------------------------

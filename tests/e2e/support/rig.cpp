@@ -47,6 +47,12 @@ std::vector<std::string> wineCommand(Arch arch) {
     return {"/usr/bin/env", std::string("WINEPREFIX=") + prefix, wine};
 }
 
+std::vector<std::string> withWine(Arch arch, const std::vector<std::string>& program) {
+    std::vector<std::string> argv = wineCommand(arch);
+    argv.insert(argv.end(), program.begin(), program.end());
+    return argv;
+}
+
 std::string windowsPath(const fs::path& path) {
     std::string text = "Z:" + fs::absolute(path).lexically_normal().string();
     for (char& c : text)

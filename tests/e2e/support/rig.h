@@ -29,6 +29,8 @@ fs::path wine64();
 // How a Windows program of the arch is started: the host's 64-bit Wine, or
 // the arm64 one with its prefix (the session's ARM64_WINE and ARM64_WINEPREFIX).
 std::vector<std::string> wineCommand(Arch arch);
+// That command followed by the program and its arguments.
+std::vector<std::string> withWine(Arch arch, const std::vector<std::string>& program);
 
 // The Wine name of a Linux path: /srv/app/x.exe is Z:\srv\app\x.exe.
 std::string windowsPath(const fs::path& path);

@@ -51,14 +51,15 @@ std::string archAndImageName(const testing::TestParamInfo<std::tuple<Arch, Image
     return archName(std::get<0>(info.param)) + "_" + imageName(std::get<1>(info.param));
 }
 
-ProcessResult runSc(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv = {wine64().string(), "sc"};
+ProcessResult runSc(const std::vector<std::string>& arguments, Arch prefix) {
+    std::vector<std::string> argv = wineCommand(prefix);
+    argv.push_back("sc");
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return runProcess(argv, 60s);
 }
 
-ServiceState queryService(const std::string& name) {
-    ProcessResult query = runSc({"query", name});
+ServiceState queryService(const std::string& name, Arch prefix) {
+    ProcessResult query = runSc({"query", name}, prefix);
     ServiceState state;
     state.text = query.output;
     std::uint32_t number = 0;
@@ -71,12 +72,12 @@ ServiceState queryService(const std::string& name) {
     return state;
 }
 
-ServiceState awaitState(const std::string& name, int wanted, std::chrono::seconds limit) {
+ServiceState awaitState(const std::string& name, int wanted, std::chrono::seconds limit, Arch prefix) {
     auto end = std::chrono::steady_clock::now() + limit;
-    ServiceState state = queryService(name);
+    ServiceState state = queryService(name, prefix);
     while (state.state != wanted && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(200ms);
-        state = queryService(name);
+        state = queryService(name, prefix);
     }
     return state;
 }
@@ -136,16 +137,16 @@ ServiceApp::ServiceApp(Arch arch, Image image, const std::string& name, const st
         for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
             text.replace(at, placeholder.size(), value);
     app_.folder().writeSettings(text);
-    runSc({"delete", name_});  // left over from a run that was killed
+    runSc({"delete", name_}, prefix());  // left over from a run that was killed
 }
 
 ServiceApp::~ServiceApp() {
-    ServiceState left = queryService(name_);
+    ServiceState left = queryService(name_, prefix());
     if (left.exists && left.state != kStopped) {
-        runSc({"stop", name_});
-        awaitState(name_, kStopped, 20s);
+        runSc({"stop", name_}, prefix());
+        awaitState(name_, kStopped, 20s, prefix());
     }
-    runSc({"delete", name_});
+    runSc({"delete", name_}, prefix());
     runReg(RegistryBits::b64, {"delete", eventSourceKey(name_), "/f"});
 }
 
@@ -171,8 +172,8 @@ ServiceState ServiceApp::startAndAwait(int wanted, const std::vector<std::string
     arguments.insert(arguments.end(), parameters.begin(), parameters.end());
     ServiceState state;
     for (int attempt = 0;; ++attempt) {
-        runSc(arguments);
-        state = awaitState(name_, wanted);
+        runSc(arguments, prefix());
+        state = awaitState(name_, wanted, std::chrono::seconds(90), prefix());
         bool neverStarted = state.state == kStopped && state.win32ExitCode == 1077 && !app_.standinRecord().exists();
         if (!neverStarted || attempt == 2) return state;
         std::printf("e2e: the service process never started (1077); starting it again (%d)\n", attempt + 1);
@@ -204,8 +205,8 @@ std::vector<std::vector<std::string>> ServiceApp::awaitMainCall() const {
 }
 
 ServiceState ServiceApp::stop() const {
-    runSc({"stop", name_});
-    return awaitState(name_, kStopped);
+    runSc({"stop", name_}, prefix());
+    return awaitState(name_, kStopped, std::chrono::seconds(90), prefix());
 }
 
 std::vector<std::string> ServiceApp::record() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "standin_app.h"
+#include "standin_runtime.h"
 
 namespace e2e {
 
@@ -35,10 +36,12 @@ struct ServiceState {
 constexpr int kStopped = 1, kStartPending = 2, kStopPending = 3, kRunning = 4;
 constexpr std::uint32_t kServiceSpecificError = 1066;
 
-ProcessResult runSc(const std::vector<std::string>& arguments);
-ServiceState queryService(const std::string& name);
+// Wine's sc.exe in a prefix: the host's, or with Arch::arm64 the arm64 one.
+ProcessResult runSc(const std::vector<std::string>& arguments, Arch prefix = Arch::x64);
+ServiceState queryService(const std::string& name, Arch prefix = Arch::x64);
 // Polls until the service is in the state; the last answer either way.
-ServiceState awaitState(const std::string& name, int wanted, std::chrono::seconds limit = std::chrono::seconds(90));
+ServiceState awaitState(const std::string& name, int wanted, std::chrono::seconds limit = std::chrono::seconds(90),
+                        Arch prefix = Arch::x64);
 // Whether every Linux process whose command line names the folder (the
 // service's, under Wine or under qemu) has ended within the time.
 bool processesEnd(const fs::path& folder, std::chrono::seconds limit = std::chrono::seconds(30));
@@ -74,6 +77,8 @@ public:
     ServiceApp& operator=(const ServiceApp&) = delete;
 
     const std::string& name() const { return name_; }
+    // The prefix whose service manager runs it.
+    Arch prefix() const { return registryPrefixOf(app_.folder().arch()); }
     const StandinApp& app() const { return app_; }
     std::string errorFile() const { return app_.windowsFolder() + "\\error.txt"; }
     std::string errorFileText() const;
