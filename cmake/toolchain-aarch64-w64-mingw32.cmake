@@ -18,8 +18,11 @@ set(CMAKE_AR     /usr/bin/llvm-ar-14)
 set(CMAKE_RANLIB /usr/bin/llvm-ranlib-14)
 
 set(libstdcxx_headers /usr/lib/gcc/x86_64-w64-mingw32/12-win32/include/c++)
-set(CMAKE_C_FLAGS_INIT "-isystem /usr/share/mingw-w64/include")
-set(CMAKE_CXX_FLAGS_INIT "-nostdinc++ -isystem ${libstdcxx_headers} -isystem ${libstdcxx_headers}/x86_64-w64-mingw32 -isystem /usr/share/mingw-w64/include")
+# Include folders that survive a CMAKE_CXX_FLAGS of the caller's (the package
+# script sets its own); -nostdinc++ comes with the compile options.
+set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES /usr/share/mingw-w64/include)
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${libstdcxx_headers} ${libstdcxx_headers}/x86_64-w64-mingw32
+    /usr/share/mingw-w64/include)
 # llvm-windres does not carry the scripts' code_page pragma into the files
 # they include: the texts are UTF-8 throughout.
 set(CMAKE_RC_FLAGS_INIT "--target=${LAUNCHER_TRIPLET} --codepage=65001 --preprocessor-arg=-I/usr/share/mingw-w64/include")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the release package dist/java-launcher-<version>.zip: the four
-# launcher images (windowed and console, x86 and x64), the branding tool for
+# Makes the release package dist/java-launcher-<version>.zip: the six
+# launcher images (windowed and console, x86, x64 and arm64), the branding tool for
 # Linux x86_64 and for Windows x64, the message files, the docs, the sample
 # application and SHA256SUMS. Built from the sources in folders of its own,
 # it is reproducible: the same commit gives the same zip, byte for byte,
@@ -8,7 +8,7 @@
 # tools, the entries in a fixed order with the commit's date).
 #
 #   scripts/package.sh [--build-dir DIR] [--out DIR]
-#     --build-dir  where the three builds go (default build/package)
+#     --build-dir  where the four builds go (default build/package)
 #     --out        where the zip goes (default dist)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,19 +49,22 @@ build() {
 }
 configure x86 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel
 configure x64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel
+configure arm64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-aarch64-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=MinSizeRel
 # The Linux tool runs on other distributions too: its C++ runtime is linked in.
 configure native -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS="-s -static-libstdc++ -static-libgcc"
 build x86 launcher launcher-console
 build x64 launcher launcher-console brand
+build arm64 launcher launcher-console
 build native brand
 
 name=java-launcher-$version
 stage=$build_dir/stage/$name
 rm -rf "$build_dir/stage"
-mkdir -p "$stage/x64" "$stage/tools/linux-x86_64" "$stage/tools/windows-x64" "$stage/docs" "$stage/messages" \
+mkdir -p "$stage/x64" "$stage/arm64" "$stage/tools/linux-x86_64" "$stage/tools/windows-x64" "$stage/docs" "$stage/messages" \
          "$stage/sample/src" "$build_dir/classes"
 cp "$build_dir/x86/launcher.exe" "$build_dir/x86/launcher-console.exe" "$stage/"
 cp "$build_dir/x64/launcher.exe" "$build_dir/x64/launcher-console.exe" "$stage/x64/"
+cp "$build_dir/arm64/launcher.exe" "$build_dir/arm64/launcher-console.exe" "$stage/arm64/"
 cp "$build_dir/native/tools/brand/brand" "$stage/tools/linux-x86_64/"
 cp "$build_dir/x64/brand.exe" "$stage/tools/windows-x64/"
 cp "$root"/messages/*.txt "$root/messages/README.md" "$stage/messages/"

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# The branding tool on the finished images of both builds, with the choices
-# of build-branded.sh, into the same layout (OUT_DIR/Brand Test.exe and
-# OUT_DIR/x64/Brand Test.exe): brand-with-tool.sh BRAND OUT_DIR X86_IMAGE
-# X64_IMAGE. The same inputs must give the same bytes, so each image is made
-# twice and compared.
+# The branding tool on the finished images of the builds, with the choices
+# of build-branded.sh, into the same layout (OUT_DIR/Brand Test.exe,
+# OUT_DIR/x64/Brand Test.exe and, given its image, OUT_DIR/arm64/Brand
+# Test.exe): brand-with-tool.sh BRAND OUT_DIR X86_IMAGE X64_IMAGE
+# [ARM64_IMAGE]. The same inputs must give the same bytes, so each image is
+# made twice and compared.
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 root=$(realpath "$here/../..")
 tool=$1 out=$2
 shift 2
 rm -rf "$out"
-for arch in x86 x64; do
+archs="x86 x64"
+[ $# -lt 3 ] || archs="x86 x64 arm64"
+for arch in $archs; do
   image=$1; shift
-  folder=$out; [ "$arch" = x86 ] || folder=$out/x64
+  folder=$out; [ "$arch" = x86 ] || folder=$out/$arch
   mkdir -p "$folder" "$out/again/$arch"
   for target in "$folder" "$out/again/$arch"; do
     "$tool" --image "$image" --out "$target/Brand Test.exe" --name "Brand Test" \

@@ -23,7 +23,7 @@ fs::path brandedDir() {
 
 fs::path brandedExe(Arch arch) {
     fs::path out = brandedDir();
-    return arch == Arch::x86 ? out / "Brand Test.exe" : out / "x64" / "Brand Test.exe";
+    return arch == Arch::x86 ? out / "Brand Test.exe" : out / archName(arch) / "Brand Test.exe";
 }
 
 // Made with --console.
@@ -86,8 +86,10 @@ TEST_P(BrandedLauncher, ConsoleLauncherWritesToTheCallersPipes) {
     EXPECT_EQ(refused.standardError, "Main class in der INI-Datei nicht spezifiziert.\r\n") << refused;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothArchs, BrandedLauncher, testing::Values(Arch::x86, Arch::x64),
-                         [](const testing::TestParamInfo<Arch>& info) { return archName(info.param); });
+std::string archParamName(const testing::TestParamInfo<Arch>& info) { return archName(info.param); }
+INSTANTIATE_TEST_SUITE_P(BothArchs, BrandedLauncher, testing::Values(Arch::x86, Arch::x64), archParamName);
+// The branding tool's ARM64 images (the script brands x86 and x64 alone).
+INSTANTIATE_TEST_SUITE_P(Arm64, BrandedLauncher, testing::Values(Arch::arm64), archParamName);
 
 }  // namespace
 }  // namespace e2e

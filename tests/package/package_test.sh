@@ -19,6 +19,7 @@ unzip -q "$work/first/$zip_name" -d "$work/unpacked"
 top=$work/unpacked/${zip_name%.zip}
 [ -d "$top" ] || { echo "the zip does not unpack into ${zip_name%.zip}/"; exit 1; }
 for file in launcher.exe launcher-console.exe x64/launcher.exe x64/launcher-console.exe \
+            arm64/launcher.exe arm64/launcher-console.exe \
             tools/linux-x86_64/brand tools/windows-x64/brand.exe messages/de.txt messages/en.txt \
             messages/README.md docs/your-launcher.md sample/HelloApp.ini sample/HelloApp.jar SHA256SUMS; do
   [ -f "$top/$file" ] || { echo "the package lacks $file"; exit 1; }
@@ -27,7 +28,7 @@ done
 (cd "$top" && sha256sum --quiet -c SHA256SUMS)
 listed=$(cd "$top" && find . -type f ! -name SHA256SUMS | wc -l)
 [ "$listed" -eq "$(wc -l <"$top/SHA256SUMS")" ] || { echo "SHA256SUMS does not list every file"; exit 1; }
-for image in "$top"/launcher*.exe "$top"/x64/launcher*.exe "$top/tools/windows-x64/brand.exe"; do
+for image in "$top"/launcher*.exe "$top"/x64/launcher*.exe "$top"/arm64/launcher*.exe "$top/tools/windows-x64/brand.exe"; do
   pe=$(od -An -v -tu4 --endian=little -j60 -N4 "$image" | tr -d ' ')
   stamp=$(od -An -v -tu4 --endian=little -j$((pe + 8)) -N4 "$image" | tr -d ' ')
   [ "$stamp" = 0 ] || { echo "$image carries the link time $stamp"; exit 1; }
