@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a GoogleTest program under Wine and judges the run by its output:
 #
-#   wine-gtest.sh [--results FILE] STATE_DIR x86|x64 PROGRAM.exe [ARGS...]
+#   wine-gtest.sh [--results FILE] STATE_DIR x86|x64|arm64 PROGRAM.exe [ARGS...]
 #
 # Wine hands back only the low 8 bits of the exit code, and a 32-bit program
 # that qemu kills can even end with 0, so the output decides:
@@ -14,7 +14,8 @@
 # "uncaught target signal". For the x86 build only, a program killed that way
 # inside a test (or before its first), with no failure recorded, runs again
 # from that test on, at most twice; a test that dies again fails the run. The
-# x64 build runs natively and is never run again.
+# x64 build runs natively and is never run again, nor is the arm64 build,
+# which runs under the arm64 Wine in the session's prefix of its own.
 #
 # Every re-run is printed ("wine-gtest: rerun ...") and counted. FILE gets one
 # line per test case ("passed NAME", "failed NAME", "skipped NAME") and
@@ -26,8 +27,8 @@ max_reruns=2
 
 results=""
 if [ "${1:-}" = --results ]; then results=$2; shift 2; fi
-if [ $# -lt 3 ] || { [ "$2" != x86 ] && [ "$2" != x64 ]; }; then
-  echo "usage: $0 [--results FILE] STATE_DIR x86|x64 PROGRAM.exe [ARGS...]" >&2
+if [ $# -lt 3 ] || { [ "$2" != x86 ] && [ "$2" != x64 ] && [ "$2" != arm64 ]; }; then
+  echo "usage: $0 [--results FILE] STATE_DIR x86|x64|arm64 PROGRAM.exe [ARGS...]" >&2
   exit 2
 fi
 state=$1 arch=$2 program=$3; shift 3
@@ -110,7 +111,10 @@ while :; do
       if [[ $filter == *-* ]]; then filter="$filter:$exclude"; else filter="$filter-$exclude"; fi
     fi
   fi
-  bash "$here/wine-session.sh" run "$state" /usr/lib/wine/wine64 "$program" "${args[@]}" \
+  wine=(/usr/lib/wine/wine64)
+  # The session's variables exist only once wine-session.sh has read them.
+  [ "$arch" != arm64 ] || wine=(bash -c 'WINEPREFIX=$ARM64_WINEPREFIX exec "$ARM64_WINE" "$@"' arm64-wine)
+  bash "$here/wine-session.sh" run "$state" "${wine[@]}" "$program" "${args[@]}" \
     "--gtest_filter=$filter" 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
 
@@ -151,7 +155,7 @@ while :; do
   fi
   [ "$open" = "(start)" ] || note_case failed "$open"
   if [ "$arch" != x86 ]; then
-    finish 1 "failed: the program died $where ($how), and x64 runs are not repeated"
+    finish 1 "failed: the program died $where ($how), and $arch runs are not repeated"
   fi
   if [ "${run[crash]}" = 0 ]; then
     finish 1 "failed: the program died $where ($how) without qemu's crash line"

@@ -13,7 +13,7 @@
 namespace {
 
 std::wstring buildFolder() {
-    // The build folder holds both builds: build/<arch>/tests/windows/windows_tests.exe.
+    // The build folder holds every build: build/<arch>/tests/windows/windows_tests.exe.
     wchar_t path[MAX_PATH * 4];
     GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
     std::wstring p(path);
@@ -109,7 +109,14 @@ TEST_F(RuntimeFolder, MachineCheckFlagsOnlyForeignImagesAndOnlyWithACompanion) {
     ASSERT_TRUE(imageMachineOf(x64, machine)) << "build the x64 launcher first";
     EXPECT_EQ(machine, 0x8664);
 
-#if defined(_WIN64)
+#if defined(__aarch64__)
+    // The ARM64 build's companion is the x86 one.
+    const std::wstring arm64 = buildFolder() + L"arm64\\launcher.exe";
+    ASSERT_TRUE(imageMachineOf(arm64, machine));
+    EXPECT_EQ(machine, 0xAA64);
+    const std::wstring& foreign = x86;
+    const std::wstring& own = arm64;
+#elif defined(_WIN64)
     const std::wstring& foreign = x86;
     const std::wstring& own = x64;
 #else

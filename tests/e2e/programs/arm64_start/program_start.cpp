@@ -1,8 +1,6 @@
 #include "program_start.h"
 
-#include <cstdarg>
 #include <cstddef>
-#include <cstdio>
 
 extern "C" {
 using Function = void (*)();
@@ -40,13 +38,3 @@ void runExitFunctions() {
 }
 
 }  // namespace arm64_start
-
-// The mingw headers' snprintf calls mingw's own formatter, which lives in a
-// library this target lacks; msvcrt's formats the rig's numbers alike, but
-// leaves a cut text unterminated.
-extern "C" int __mingw_vsnprintf(char* buffer, std::size_t size, const char* format, va_list arguments) {
-    if (size == 0) return -1;
-    int written = _vsnprintf(buffer, size, format, arguments);
-    buffer[size - 1] = '\0';
-    return written;
-}
