@@ -40,12 +40,15 @@ LaunchOptions traced(const fs::path& traceFile) {
 class Arm64CompanionApp {
 public:
     explicit Arm64CompanionApp(Arch arch)
-        : app_(arch), arm64Runtime_(outside(app_, "arm64-runtime")), companionRuntime_(outside(app_, "companion-runtime")) {
+        : app_(arch),
+          arm64Runtime_(outside(app_, "arm64-runtime")),
+          companionRuntime_(outside(app_, "companion-runtime")) {
         copyStandinRuntime(Arch::arm64, arm64Runtime_);
         copyStandinRuntime(arch, companionRuntime_);
         fs::copy_file(launcherExe(arch), companionPath());
         app_.writeFile("companion.ini", "[Java Runtime Environment]\r\nMain Class=com.example.App\r\nJRE Path=" +
-                                            windowsPath(companionRuntime_) + "\r\n\r\n[Class Path]\r\nClass Path=app.jar\r\n");
+                                            windowsPath(companionRuntime_) +
+                                            "\r\n\r\n[Class Path]\r\nClass Path=app.jar\r\n");
         writeStandinConfig(companionRuntime_, "MainExitCode=42\r\n");
     }
 
@@ -172,7 +175,8 @@ TEST_P(Arm64Launcher, TakesTheArm64OneOfRuntimesOfAllThreeMachines) {
     copyStandinRuntime(Arch::x64, x64);
     copyStandinRuntime(Arch::arm64, arm64);
     RegisteredRuntime x64Key(Arch::arm64, RegistryBits::b64, "SOFTWARE\\JavaSoft\\JRE\\", version, windowsPath(x64));
-    RegisteredRuntime arm64Key(Arch::arm64, RegistryBits::b64, "SOFTWARE\\JavaSoft\\JDK\\", version, windowsPath(arm64));
+    RegisteredRuntime arm64Key(Arch::arm64, RegistryBits::b64,
+                               "SOFTWARE\\JavaSoft\\JDK\\", version, windowsPath(arm64));
     RegisteredRuntime x86Key(Arch::arm64, RegistryBits::b32, "SOFTWARE\\JavaSoft\\JDK\\", version, windowsPath(x86));
     ASSERT_EQ(x64Key.error() + arm64Key.error() + x86Key.error(), "");
     writeApplication(app, version, "");

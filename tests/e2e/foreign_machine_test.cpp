@@ -65,8 +65,10 @@ TEST_P(ForeignMachine, RegisteredArm64RuntimesAreNoRuntimeForTheLauncherNorForIt
     copyArm64Runtime(arch(), own);
     copyArm64Runtime(arch(), other);
     // On Windows on ARM the 64-bit view holds x64 and ARM64 runtimes alike.
-    RegisteredRuntime ownKey(registryPrefixOf(arch()), ownRegistryView(arch()), "SOFTWARE\\JavaSoft\\JRE\\", version, windowsPath(own));
-    RegisteredRuntime otherKey(registryPrefixOf(arch()), otherRegistryView(arch()), "SOFTWARE\\JavaSoft\\JDK\\", version, windowsPath(other));
+    RegisteredRuntime ownKey(registryPrefixOf(arch()), ownRegistryView(arch()),
+                             "SOFTWARE\\JavaSoft\\JRE\\", version, windowsPath(own));
+    RegisteredRuntime otherKey(registryPrefixOf(arch()), otherRegistryView(arch()),
+                               "SOFTWARE\\JavaSoft\\JDK\\", version, windowsPath(other));
     ASSERT_EQ(ownKey.error() + otherKey.error(), "");
     // A companion would be started for a runtime of the other build.
     writeApplication(app, version, "[Application]\r\nPair Product=" + windowsPath(app.path() / "companion.exe"));

@@ -195,7 +195,8 @@ TEST_P(RuntimeDiscovery, OtherRegistryViewNeedsAPairProduct) {
     fs::path home = outside(app, "other-bits");
     copyStandinRuntime(arch(), home);
     std::string version = arch() == Arch::x86 ? "70001.31" : "70001.32";
-    RegisteredRuntime registered(registryPrefixOf(arch()), otherRegistryView(arch()), kJavaSoftJre, version, windowsPath(home));
+    RegisteredRuntime registered(registryPrefixOf(arch()), otherRegistryView(arch()),
+                                 kJavaSoftJre, version, windowsPath(home));
     ASSERT_EQ(registered.error(), "");
     writeApplication(app, "Minimum Version=" + version + "\r\nMaximum Version=" + version + "\r\n");
 
@@ -216,8 +217,10 @@ TEST_P(RuntimeDiscovery, ModulesPassOverAJava8RuntimeForAnElevenOne) {
     copyStandinRuntime(arch(), eight);
     copyStandinRuntime(arch(), eleven);
     std::string bits = arch() == Arch::x86 ? "1" : "2";
-    RegisteredRuntime old(registryPrefixOf(arch()), ownRegistryView(arch()), kJavaSoftJre, "1.8.77001." + bits, windowsPath(eight));
-    RegisteredRuntime current(registryPrefixOf(arch()), ownRegistryView(arch()), kJavaSoftJre, "11.77001." + bits, windowsPath(eleven));
+    RegisteredRuntime old(registryPrefixOf(arch()), ownRegistryView(arch()),
+                          kJavaSoftJre, "1.8.77001." + bits, windowsPath(eight));
+    RegisteredRuntime current(registryPrefixOf(arch()), ownRegistryView(arch()),
+                              kJavaSoftJre, "11.77001." + bits, windowsPath(eleven));
     ASSERT_EQ(old.error(), "");
     ASSERT_EQ(current.error(), "");
     // The highest version below the limit, whichever tests run beside this one.
