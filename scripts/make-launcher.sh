@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the launcher of one Java application: <name>.exe with the
 # application's icon, version information, messages and embedded settings.
-# The launcher images are built once (the x86 and, with --x64, the x64
-# preset); the branding tool (tools/brand, native preset) writes the
+# The launcher images are built once (the x86 and, with --x64 or --arm64,
+# the x64 or arm64 preset); the branding tool (tools/brand, native preset) writes the
 # application's choices into a copy of them. Nothing is built per
 # application, and the result can be signed afterwards.
 #
@@ -23,13 +23,16 @@
 #   --download-url URL         the runtime download page of the messages
 #   --dpi-awareness KIND       per-monitor (default), system (Java 8) or unaware
 #   --x64                      also the 64-bit companion, as DIR/x64/NAME.exe
+#   --arm64                    also the launcher for Windows on ARM, as
+#                                DIR/arm64/NAME.exe ("Pair Product ARM64")
 #   --console                  a console launcher (launcher-console.exe) for
 #                                command-line programs
 #   --build-dir DIR            the folder of the preset builds (default build)
 #
 # Bad input ends with exit status 1 and a message on standard error, bad
 # usage with 2; either way no executable is written. LAUNCHER_X86_BUILD_DIR,
-# LAUNCHER_X64_BUILD_DIR and BRAND_TOOL name other builds.
+# LAUNCHER_X64_BUILD_DIR, LAUNCHER_ARM64_BUILD_DIR and BRAND_TOOL name other
+# builds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -38,11 +41,14 @@ usage() { echo "make-launcher: $*" >&2; echo "usage: $0 --name NAME --out DIR [o
 
 declare -A opt=()
 messages=()
-with_x64=no
+companions=()
 console=no
 while [ $# -gt 0 ]; do
   case $1 in
-    --x64) with_x64=yes; shift; continue ;;
+    --x64|--arm64)
+      arch=${1#--}
+      [[ " ${companions[*]-} " == *" $arch "* ]] || companions+=("$arch")
+      shift; continue ;;
     --console) console=yes; shift; continue ;;
     --messages) [ $# -ge 2 ] || usage "$1 needs a value"; messages+=("$2"); shift 2; continue ;;
     --name|--out|--icon|--product-name|--company|--description|--copyright|--product-version|--file-version|\
@@ -86,11 +92,13 @@ if [ ! -d "$out" ]; then
 fi
 out=$(cd "$out" && pwd)
 targets=("$out/$name.exe")
-[ "$with_x64" = no ] || targets+=("$out/x64/$name.exe")
+for arch in ${companions[@]+"${companions[@]}"}; do
+  targets+=("$out/$arch/$name.exe")
+  [ ! -e "$out/$arch" ] || [ -d "$out/$arch" ] || fail "the output folder $out/$arch is a file"
+done
 for target in "${targets[@]}"; do
   [ ! -e "$target" ] || [ -f "$target" ] || fail "the output $target is a folder"
 done
-[ "$with_x64" = no ] || [ ! -e "$out/x64" ] || [ -d "$out/x64" ] || fail "the output folder $out/x64 is a file"
 # Each run brands into a folder of its own beside the results, so that two
 # runs at once never mix, and a rename delivers each result whole.
 work=$(mktemp -d -p "$out" .make-launcher-XXXXXX 2>/dev/null) || fail "the output folder $out cannot be written"
@@ -125,9 +133,9 @@ if [ -z "$tool" ]; then
 fi
 image=launcher
 [ "$console" = no ] || image=launcher-console
-declare -A dirs=([x86]=${LAUNCHER_X86_BUILD_DIR:-$build_root/x86} [x64]=${LAUNCHER_X64_BUILD_DIR:-$build_root/x64})
-archs=(x86)
-[ "$with_x64" = no ] || archs+=(x64)
+declare -A dirs=([x86]=${LAUNCHER_X86_BUILD_DIR:-$build_root/x86} [x64]=${LAUNCHER_X64_BUILD_DIR:-$build_root/x64}
+                 [arm64]=${LAUNCHER_ARM64_BUILD_DIR:-$build_root/arm64})
+archs=(x86 ${companions[@]+"${companions[@]}"})
 for arch in "${archs[@]}"; do
   build "$arch" "${dirs[$arch]}" "$image"
   if ! message=$("$tool" --image "${dirs[$arch]}/$image.exe" --out "$work/$arch.exe" "${choices[@]}" 2>&1); then
@@ -137,9 +145,11 @@ done
 
 # Only now, with every image branded, the executables go to the output folder.
 mv -f "$work/x86.exe" "$out/$name.exe" || fail "cannot write $out/$name.exe"
-if [ "$with_x64" = yes ]; then
-  mkdir -p "$out/x64" && mv -f "$work/x64.exe" "$out/x64/$name.exe" || fail "cannot write $out/x64/$name.exe"
-fi
+for arch in ${companions[@]+"${companions[@]}"}; do
+  mkdir -p "$out/$arch" && mv -f "$work/$arch.exe" "$out/$arch/$name.exe" || fail "cannot write $out/$arch/$name.exe"
+done
 finished=yes
 echo "x86: $out/$name.exe ($(stat -c %s "$out/$name.exe") bytes)"
-[ "$with_x64" = no ] || echo "x64: $out/x64/$name.exe ($(stat -c %s "$out/x64/$name.exe") bytes)"
+for arch in ${companions[@]+"${companions[@]}"}; do
+  echo "$arch: $out/$arch/$name.exe ($(stat -c %s "$out/$arch/$name.exe") bytes)"
+done

@@ -4,11 +4,12 @@
 # under the same name, with version parts that have leading zeros, two runs
 # of the same name at once, and for the console images.
 #   make_launcher_faults_test.sh SCRIPT WORK_DIR
-#   (LAUNCHER_X86_BUILD_DIR, LAUNCHER_X64_BUILD_DIR and BRAND_TOOL as for the script)
+#   (LAUNCHER_X86_BUILD_DIR, LAUNCHER_X64_BUILD_DIR, LAUNCHER_ARM64_BUILD_DIR and
+#   BRAND_TOOL as for the script)
 set -uo pipefail
 script=$1 work=$2
 root=$(realpath "$(dirname "$(realpath "$0")")/../..")
-tool=$BRAND_TOOL x86=$LAUNCHER_X86_BUILD_DIR x64=$LAUNCHER_X64_BUILD_DIR
+tool=$BRAND_TOOL x86=$LAUNCHER_X86_BUILD_DIR x64=$LAUNCHER_X64_BUILD_DIR arm64=$LAUNCHER_ARM64_BUILD_DIR
 rm -rf "$work" && mkdir -p "$work" || exit 1
 cd "$work" || exit 1
 cp "$root/tests/data/brand-test.ico" new.ico
@@ -57,6 +58,12 @@ choices=(--messages "$root/messages/en.txt" --messages "$root/messages/de.txt"
 "$script" --name Tool --out console --console --x64 "${choices[@]}" >/dev/null || echo "make-launcher failed (console)"
 same console-x86 console/Tool.exe "$x86/launcher-console.exe" --name Tool "${choices[@]}"
 same console-x64 console/x64/Tool.exe "$x64/launcher-console.exe" --name Tool "${choices[@]}"
+
+# All three images, the ARM64 one beside the others.
+"$script" --name Trio --out trio --x64 --arm64 --icon new.ico >/dev/null || echo "make-launcher failed (three builds)"
+same trio-x86 trio/Trio.exe "$x86/launcher.exe" --name Trio --icon new.ico
+same trio-x64 trio/x64/Trio.exe "$x64/launcher.exe" --name Trio --icon new.ico
+same trio-arm64 trio/arm64/Trio.exe "$arm64/launcher.exe" --name Trio --icon new.ico
 
 echo "$cases cases, $failures failed"
 [ "$failures" -eq 0 ]
