@@ -20,9 +20,14 @@ fi
 # the tests' folders keep their paths, and Wine's Z: drive is the host's /.
 # The arm64 loader and libraries are found where an arm64 system keeps
 # them, through links into the root (no host package uses these paths).
+# A link of an earlier root is replaced; a real folder is left as it is.
 link_loader() {
-  [ -e /usr/lib/aarch64-linux-gnu ] || ln -s "$root/usr/lib/aarch64-linux-gnu" /usr/lib/aarch64-linux-gnu
-  [ -e /usr/lib/ld-linux-aarch64.so.1 ] || ln -s aarch64-linux-gnu/ld-linux-aarch64.so.1 /usr/lib/ld-linux-aarch64.so.1
+  local libraries=$root/usr/lib/aarch64-linux-gnu
+  if { [ -L /usr/lib/aarch64-linux-gnu ] && [ "$(readlink /usr/lib/aarch64-linux-gnu)" != "$libraries" ]; } ||
+     [ ! -e /usr/lib/aarch64-linux-gnu ]; then
+    ln -sfn "$libraries" /usr/lib/aarch64-linux-gnu
+  fi
+  [ -e /usr/lib/ld-linux-aarch64.so.1 ] || ln -sfn aarch64-linux-gnu/ld-linux-aarch64.so.1 /usr/lib/ld-linux-aarch64.so.1
   "$root/usr/bin/true" || { echo "arm64 programs of $root do not run on this host" >&2; exit 1; }
 }
 
