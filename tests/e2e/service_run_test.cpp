@@ -244,8 +244,10 @@ INSTANTIATE_TEST_SUITE_P(BothArchsBothImages, ServiceRun,
                          testing::Combine(testing::Values(Arch::x86, Arch::x64),
                                           testing::Values(Image::windowed, Image::console)),
                          archAndImageName);
-INSTANTIATE_TEST_SUITE_P(Arm64BothImages, ServiceRun,
-                         testing::Combine(testing::Values(Arch::arm64), testing::Values(Image::windowed, Image::console)),
+// The images differ in their subsystem alone, which the x86 and x64 runs
+// cover: the arm64 build's service is its windowed image.
+INSTANTIATE_TEST_SUITE_P(Arm64Windowed, ServiceRun,
+                         testing::Combine(testing::Values(Arch::arm64), testing::Values(Image::windowed)),
                          archAndImageName);
 
 // --- not started by the service manager ---------------------------------------
