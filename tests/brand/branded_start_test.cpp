@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "arch_cases.h"
 #include "standin_app.h"
 
 namespace e2e {
@@ -86,10 +87,9 @@ TEST_P(BrandedLauncher, ConsoleLauncherWritesToTheCallersPipes) {
     EXPECT_EQ(refused.standardError, "Main class in der INI-Datei nicht spezifiziert.\r\n") << refused;
 }
 
-std::string archParamName(const testing::TestParamInfo<Arch>& info) { return archName(info.param); }
-INSTANTIATE_TEST_SUITE_P(BothArchs, BrandedLauncher, testing::Values(Arch::x86, Arch::x64), archParamName);
+INSTANTIATE_TEST_SUITE_P(BothArchs, BrandedLauncher, testing::Values(Arch::x86, Arch::x64), archCaseName);
 // The branding tool's ARM64 images (the script brands x86 and x64 alone).
-INSTANTIATE_TEST_SUITE_P(Arm64, BrandedLauncher, testing::Values(Arch::arm64), archParamName);
+INSTANTIATE_TEST_SUITE_P(Arm64, BrandedLauncher, testing::Values(Arch::arm64), archCaseName);
 
 }  // namespace
 }  // namespace e2e

@@ -141,7 +141,7 @@ TEST_P(Arm64Companion, ThatCannotStartIsReported) {
     EXPECT_FALSE(StandinRecord(app.arm64Runtime()).exists());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothArchs, Arm64Companion, testing::Values(Arch::x86, Arch::x64), archParamName);
+INSTANTIATE_TEST_SUITE_P(BothArchs, Arm64Companion, testing::Values(Arch::x86, Arch::x64), archCaseName);
 
 class Arm64Launcher : public testing::TestWithParam<Arch> {};
 
@@ -192,7 +192,7 @@ TEST_P(Arm64Launcher, TakesTheArm64OneOfRuntimesOfAllThreeMachines) {
     EXPECT_NE(trace.substr(at, trace.find('\n', at) - at).find("x64 machine type"), std::string::npos) << trace;
 }
 
-INSTANTIATE_TEST_SUITE_P(Arm64, Arm64Launcher, testing::Values(Arch::arm64), archParamName);
+INSTANTIATE_TEST_SUITE_P(Arm64, Arm64Launcher, testing::Values(Arch::arm64), archCaseName);
 
 }  // namespace
 }  // namespace e2e

@@ -279,9 +279,9 @@ TEST_P(ConsoleLauncher, CtrlCReachesTheVmsHandlerWhoseExitCodeTheCallerGets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, ConsoleLauncher, testing::Values(Arch::x86, Arch::x64),
-                         archParamName);
+                         archCaseName);
 INSTANTIATE_TEST_SUITE_P(Arm64, ConsoleLauncher, testing::Values(Arch::arm64),
-                         archParamName);
+                         archCaseName);
 
 }  // namespace
 }  // namespace e2e

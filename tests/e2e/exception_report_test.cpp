@@ -154,9 +154,9 @@ TEST_P(ExceptionReportCases, EmptyStackTraceShowsNothingAndCountsAsIgnore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, ExceptionReportCases, testing::Values(Arch::x86, Arch::x64),
-                         archParamName);
+                         archCaseName);
 INSTANTIATE_TEST_SUITE_P(Arm64, ExceptionReportCases, testing::Values(Arch::arm64),
-                         archParamName);
+                         archCaseName);
 
 }  // namespace
 }  // namespace e2e

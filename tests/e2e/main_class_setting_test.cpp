@@ -131,9 +131,9 @@ TEST_P(EmbeddedMainClass, StaysClosedUnderAnotherUpgradeCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, EmbeddedMainClass, testing::Values(Arch::x86, Arch::x64),
-                         archParamName);
+                         archCaseName);
 INSTANTIATE_TEST_SUITE_P(Arm64, EmbeddedMainClass, testing::Values(Arch::arm64),
-                         archParamName);
+                         archCaseName);
 
 }  // namespace
 }  // namespace e2e

@@ -15,6 +15,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Stops the service, which must end cleanly (STOPPED, exit code 0); what
+// the runtime recorded.
+std::vector<std::string> stopCleanly(const ServiceApp& service) {
+    ServiceState stopped = service.stop();
+    EXPECT_EQ(stopped.state, kStopped) << stopped.text;
+    EXPECT_EQ(stopped.win32ExitCode, 0u) << stopped.text;
+    return service.record();
+}
+
 class ServiceRun : public testing::TestWithParam<std::tuple<Arch, Image>> {
 protected:
     Arch arch() const { return std::get<0>(GetParam()); }
@@ -32,10 +41,7 @@ TEST_P(ServiceRun, RunsWithTheStartParametersAndStopsThroughSystemExit) {
     ASSERT_EQ(calls.size(), 1u) << service.app().record();
     EXPECT_EQ(calls[0], (std::vector<std::string>{"eins", "zwei"}));
 
-    ServiceState stopped = service.stop();
-    EXPECT_EQ(stopped.state, kStopped) << stopped.text;
-    EXPECT_EQ(stopped.win32ExitCode, 0u) << stopped.text;
-    std::vector<std::string> record = service.record();
+    std::vector<std::string> record = stopCleanly(service);
     EXPECT_TRUE(holds(record, "exit 0")) << joined(record);
     EXPECT_TRUE(holds(record, "hook exit 0")) << joined(record);
     EXPECT_FALSE(holds(record, "return com/example/App.main")) << joined(record);
@@ -66,10 +72,7 @@ TEST_P(ServiceRun, StopMethodOnAThreadOfItsOwnEndsMainAndTheVm) {
                        waitsForEnd(service.app().windowsFolder()) + "StopMethod=shutdown\r\n");
     service.install();
     ASSERT_TRUE(service.startUntilMainRuns());
-    ServiceState stopped = service.stop();
-    EXPECT_EQ(stopped.state, kStopped) << stopped.text;
-    EXPECT_EQ(stopped.win32ExitCode, 0u) << stopped.text;
-    std::vector<std::string> record = service.record();
+    std::vector<std::string> record = stopCleanly(service);
     std::string text = joined(record);
     EXPECT_NE(text.find("attach args=set result=0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("call CallStaticVoidMethodV com/example/Control.shutdown([Ljava/lang/String;)V\n"
@@ -90,10 +93,7 @@ TEST_P(ServiceRun, AStopMethodThatThrowsIsWrittenDownAndTheStopGoesOnThroughSyst
                                                           "StopMethodThrows=java.lang.IllegalStateException\r\n");
     service.install();
     ASSERT_TRUE(service.startUntilMainRuns());
-    ServiceState stopped = service.stop();
-    EXPECT_EQ(stopped.state, kStopped) << stopped.text;
-    EXPECT_EQ(stopped.win32ExitCode, 0u) << stopped.text;
-    std::vector<std::string> record = service.record();
+    std::vector<std::string> record = stopCleanly(service);
     EXPECT_TRUE(holds(record, "exceptiondescribe java/lang/IllegalStateException")) << joined(record);
     EXPECT_TRUE(holds(record, "exit 0")) << joined(record);
     // The VM's error output is the error file: the trace is there.

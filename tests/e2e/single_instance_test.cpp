@@ -17,8 +17,6 @@ using namespace std::chrono_literals;
 
 bool isReady(std::future<LaunchResult>& launch) { return launch.wait_for(0s) == std::future_status::ready; }
 
-std::string archCaseName(const testing::TestParamInfo<Arch>& info) { return archName(info.param); }
-
 // The 32-bit build runs through qemu-user here, which cannot keep a Wine
 // process alive while several of its threads wake at once: a plain 32-bit
 // program whose two threads wait on one event crashes it ("uncaught target
@@ -288,9 +286,8 @@ TEST_P(SingleInstance, LaterStartThatCannotHandOverEndsWithMinusOne) {
     std::replace(name.begin(), name.end(), '\\', '_');
     const fs::path hold = app.folder().path() / "channel-held";
     std::future<ProcessResult> holder = std::async(std::launch::async, [&] {
-        std::vector<std::string> argv = wineCommand(GetParam());
-        argv.insert(argv.end(), {probeExe(GetParam()).string(), "channel", name, windowsPath(hold)});
-        return runProcess(argv, 180s);
+        return runProcess(withWine(GetParam(), {probeExe(GetParam()).string(), "channel", name, windowsPath(hold)}),
+                          180s);
     });
     struct Release {
         const fs::path& hold;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "arch_cases.h"
 #include "launcher_run.h"
 #include "standin_runtime.h"
 
@@ -92,7 +93,7 @@ inline std::vector<const Window*> splashWindows(const LaunchResult& result) {
     return found;
 }
 
-inline std::string archCaseName(const testing::TestParamInfo<Arch>& info) { return archName(info.param); }
+using e2e::archCaseName;
 
 class Splash : public testing::TestWithParam<Arch> {
 protected:

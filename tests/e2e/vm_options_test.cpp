@@ -248,9 +248,9 @@ TEST_P(MachineRelativeSizes, FreeAddressSpacePercentageIsExact) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothArchs, MachineRelativeSizes, testing::Values(Arch::x86, Arch::x64),
-                         archParamName);
+                         archCaseName);
 INSTANTIATE_TEST_SUITE_P(Arm64, MachineRelativeSizes, testing::Values(Arch::arm64),
-                         archParamName);
+                         archCaseName);
 
 // The stack the executable asks for its threads by default (the PE header's
 // SizeOfStackReserve): what a thread created with stack size 0 gets.

@@ -68,10 +68,10 @@ void AppFolder::embedSettings(const std::string& settingsText, const std::string
                                      work.string()},
                                     std::chrono::seconds(30));
     if (tool.exitStatus != 0) throw std::runtime_error("embed-settings failed: " + tool.output);
-    std::vector<std::string> argv = wineCommand(arch());
-    argv.insert(argv.end(), {probeExe(arch()).string(), "embed", windowsPath(exePath()), "9000",
-                             windowsPath(work / "settings-9000.bin"), "8000", windowsPath(work / "settings-8000.bin")});
-    ProcessResult probe = runProcess(argv, std::chrono::seconds(60));
+    std::vector<std::string> embed = {probeExe(arch()).string(), "embed", windowsPath(exePath()), "9000",
+                                      windowsPath(work / "settings-9000.bin"), "8000",
+                                      windowsPath(work / "settings-8000.bin")};
+    ProcessResult probe = runProcess(withWine(arch(), embed), std::chrono::seconds(60));
     if (probe.exitStatus != 0) throw std::runtime_error("probe embed failed: " + probe.output);
 }
 

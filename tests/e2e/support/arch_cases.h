@@ -10,7 +10,7 @@
 
 namespace e2e {
 
-inline std::string archParamName(const testing::TestParamInfo<Arch>& info) { return archName(info.param); }
+inline std::string archCaseName(const testing::TestParamInfo<Arch>& info) { return archName(info.param); }
 
 inline std::string caseLabel(const std::string& label) { return label; }
 inline std::string caseLabel(const char* label) { return label; }

@@ -52,8 +52,7 @@ std::string archAndImageName(const testing::TestParamInfo<std::tuple<Arch, Image
 }
 
 ProcessResult runSc(const std::vector<std::string>& arguments, Arch prefix) {
-    std::vector<std::string> argv = wineCommand(prefix);
-    argv.push_back("sc");
+    std::vector<std::string> argv = withWine(prefix, {"sc"});
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return runProcess(argv, 60s);
 }

@@ -25,8 +25,7 @@ void writeStandinConfig(const fs::path& home, const std::string& lines) {
 }
 
 ProcessResult runReg(RegistryBits view, const std::vector<std::string>& arguments, Arch prefix) {
-    std::vector<std::string> argv = wineCommand(prefix);
-    argv.push_back("reg");
+    std::vector<std::string> argv = withWine(prefix, {"reg"});
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     argv.push_back(view == RegistryBits::b32 ? "/reg:32" : "/reg:64");
     return runProcess(argv, std::chrono::seconds(60));

@@ -29,26 +29,27 @@ private:
     std::size_t written_ = 0;
 };
 
-struct Spec {
+struct Conversion {
     bool left = false, zero = false, plus = false, space = false;
     int width = 0, precision = -1;
     int longs = 0;  // l, ll (I64, j and z count as ll)
 };
 
 template <typename Char>
-void padded(Output<Char>& out, const Spec& spec, const char* text, int length, bool numeric) {
-    int pad = spec.width > length ? spec.width - length : 0;
-    bool zeros = numeric && spec.zero && !spec.left;
+void padded(Output<Char>& out, const Conversion& conv, const char* text, int length, bool numeric) {
+    int pad = conv.width > length ? conv.width - length : 0;
+    bool zeros = numeric && conv.zero && !conv.left;
     int at = 0;
     if (zeros && length > 0 && (text[0] == '-' || text[0] == '+' || text[0] == ' ')) out.put(Char(text[at++]));
-    if (!spec.left)
+    if (!conv.left)
         for (int i = 0; i < pad; ++i) out.put(Char(zeros ? '0' : ' '));
     for (; at < length; ++at) out.put(Char(static_cast<unsigned char>(text[at])));
-    if (spec.left)
+    if (conv.left)
         for (int i = 0; i < pad; ++i) out.put(Char(' '));
 }
 
-int integerText(char* text, unsigned long long magnitude, bool negative, unsigned base, bool upper, const Spec& spec) {
+int integerText(char* text, unsigned long long magnitude, bool negative, unsigned base, bool upper,
+                const Conversion& conv) {
     char digits[32];
     int count = 0;
     const char* figures = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -58,9 +59,9 @@ int integerText(char* text, unsigned long long magnitude, bool negative, unsigne
     } while (magnitude != 0);
     int length = 0;
     if (negative) text[length++] = '-';
-    else if (spec.plus) text[length++] = '+';
-    else if (spec.space) text[length++] = ' ';
-    for (int i = count; i < spec.precision && length < 60; ++i) text[length++] = '0';
+    else if (conv.plus) text[length++] = '+';
+    else if (conv.space) text[length++] = ' ';
+    for (int i = count; i < conv.precision && length < 60; ++i) text[length++] = '0';
     while (count > 0) text[length++] = digits[--count];
     return length;
 }
@@ -68,8 +69,8 @@ int integerText(char* text, unsigned long long magnitude, bool negative, unsigne
 // %g with its precision: msvcrt's _gcvt gives the digits (it takes no
 // va_list); C's form drops a trailing point and writes at least two, not
 // three, exponent digits.
-int floatingText(char* text, double value, const Spec& spec) {
-    int digits = spec.precision < 0 ? 6 : spec.precision == 0 ? 1 : spec.precision > 17 ? 17 : spec.precision;
+int floatingText(char* text, double value, const Conversion& conv) {
+    int digits = conv.precision < 0 ? 6 : conv.precision == 0 ? 1 : conv.precision > 17 ? 17 : conv.precision;
     char raw[64];
     _gcvt(value, digits, raw);
     int length = 0;
@@ -93,26 +94,26 @@ int format(Char* buffer, std::size_t size, const Char* f, va_list arguments) {
             out.put(*f);
             continue;
         }
-        Spec spec;
+        Conversion conv;
         for (++f;; ++f) {
-            if (*f == Char('-')) spec.left = true;
-            else if (*f == Char('0')) spec.zero = true;
-            else if (*f == Char('+')) spec.plus = true;
-            else if (*f == Char(' ')) spec.space = true;
+            if (*f == Char('-')) conv.left = true;
+            else if (*f == Char('0')) conv.zero = true;
+            else if (*f == Char('+')) conv.plus = true;
+            else if (*f == Char(' ')) conv.space = true;
             else break;
         }
-        if (*f == Char('*')) spec.width = va_arg(arguments, int), ++f;
-        while (*f >= Char('0') && *f <= Char('9')) spec.width = spec.width * 10 + int(*f++ - Char('0'));
+        if (*f == Char('*')) conv.width = va_arg(arguments, int), ++f;
+        while (*f >= Char('0') && *f <= Char('9')) conv.width = conv.width * 10 + int(*f++ - Char('0'));
         if (*f == Char('.')) {
-            spec.precision = 0;
+            conv.precision = 0;
             ++f;
-            if (*f == Char('*')) spec.precision = va_arg(arguments, int), ++f;
-            while (*f >= Char('0') && *f <= Char('9')) spec.precision = spec.precision * 10 + int(*f++ - Char('0'));
+            if (*f == Char('*')) conv.precision = va_arg(arguments, int), ++f;
+            while (*f >= Char('0') && *f <= Char('9')) conv.precision = conv.precision * 10 + int(*f++ - Char('0'));
         }
         for (;; ++f) {
-            if (*f == Char('l')) ++spec.longs;
-            else if (*f == Char('z') || *f == Char('j') || *f == Char('t')) spec.longs = 2;
-            else if (*f == Char('I') && f[1] == Char('6') && f[2] == Char('4')) spec.longs = 2, f += 2;
+            if (*f == Char('l')) ++conv.longs;
+            else if (*f == Char('z') || *f == Char('j') || *f == Char('t')) conv.longs = 2;
+            else if (*f == Char('I') && f[1] == Char('6') && f[2] == Char('4')) conv.longs = 2, f += 2;
             else if (*f == Char('h') || *f == Char('L')) continue;
             else break;
         }
@@ -121,42 +122,42 @@ int format(Char* buffer, std::size_t size, const Char* f, va_list arguments) {
         switch (*f) {
         case Char('d'):
         case Char('i'): {
-            long long value = spec.longs >= 2 ? va_arg(arguments, long long)
-                                              : spec.longs == 1 ? va_arg(arguments, long) : va_arg(arguments, int);
+            long long value = conv.longs >= 2 ? va_arg(arguments, long long)
+                                              : conv.longs == 1 ? va_arg(arguments, long) : va_arg(arguments, int);
             bool negative = value < 0;
             length = integerText(text, negative ? 0ull - (unsigned long long)value : (unsigned long long)value,
-                                 negative, 10, false, spec);
-            padded(out, spec, text, length, spec.precision < 0);
+                                 negative, 10, false, conv);
+            padded(out, conv, text, length, conv.precision < 0);
             break;
         }
         case Char('u'):
         case Char('x'):
         case Char('X'): {
-            unsigned long long value = spec.longs >= 2 ? va_arg(arguments, unsigned long long)
-                                       : spec.longs == 1 ? va_arg(arguments, unsigned long)
+            unsigned long long value = conv.longs >= 2 ? va_arg(arguments, unsigned long long)
+                                       : conv.longs == 1 ? va_arg(arguments, unsigned long)
                                                          : va_arg(arguments, unsigned);
-            length = integerText(text, value, false, *f == Char('u') ? 10 : 16, *f == Char('X'), spec);
-            padded(out, spec, text, length, spec.precision < 0);
+            length = integerText(text, value, false, *f == Char('u') ? 10 : 16, *f == Char('X'), conv);
+            padded(out, conv, text, length, conv.precision < 0);
             break;
         }
         case Char('g'):
-            length = floatingText(text, va_arg(arguments, double), spec);
-            padded(out, spec, text, length, true);
+            length = floatingText(text, va_arg(arguments, double), conv);
+            padded(out, conv, text, length, true);
             break;
         case Char('c'):
             text[0] = char(va_arg(arguments, int));
-            padded(out, spec, text, 1, false);
+            padded(out, conv, text, 1, false);
             break;
         case Char('s'): {
             // C's meaning: %s is narrow, %ls wide, in either function.
             int written = 0;
-            if (spec.longs > 0) {
+            if (conv.longs > 0) {
                 const wchar_t* s = va_arg(arguments, const wchar_t*);
-                for (; s != nullptr && *s != 0 && (spec.precision < 0 || written < spec.precision); ++s, ++written)
+                for (; s != nullptr && *s != 0 && (conv.precision < 0 || written < conv.precision); ++s, ++written)
                     out.put(Char(*s));
             } else {
                 const char* s = va_arg(arguments, const char*);
-                for (; s != nullptr && *s != 0 && (spec.precision < 0 || written < spec.precision); ++s, ++written)
+                for (; s != nullptr && *s != 0 && (conv.precision < 0 || written < conv.precision); ++s, ++written)
                     out.put(Char(static_cast<unsigned char>(*s)));
             }
             break;
